@@ -1,0 +1,137 @@
+// app.h: the program shell (start-up, main loop, game modes, headless runs) as the rest of the engine sees it.
+#pragma once
+#include <allegro.h>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// GameMode codes, the values of Game::mode. Screens return them as their next mode.
+enum : int {
+    ModeFirstStart = 10,
+    ModeSecondStart = 20,
+    ModeTitle = 30,
+    ModeArcade = 40,
+    ModeVersus = 50,
+    ModeTeamArcade = 60,
+    ModeTeamVersus = 70,
+    ModeTeamCoop = 80,
+    ModeSurvival = 90,
+    ModeSurvivalCoop = 100,
+    ModeTraining = 110,
+    ModeWatch = 120,
+    ModeOptions = 130,
+    ModeLeave = 200
+};
+using GameMode = int;
+
+// Shown as the window title and at the bottom of every frame.
+constexpr const char* ProductAddress = "https://vostri.example.org";
+
+constexpr int FrameBufferWidth = 640, FrameBufferHeight = 480;
+constexpr int SceneWidth = 320, SceneHeight = 240;
+constexpr int MaxPendingTicks = 60;
+
+// Each hold counter counts the consecutive ticks its key condition has held, 0 while
+// it does not. Consumers test "== 1" so that holding a key never repeats its action.
+struct Game {
+    int32_t hold_enter = 0;
+    int32_t hold_esc = 0;
+    int32_t hold_ctrl_c = 0;
+    int32_t hold_ctrl_d = 0;
+    int32_t hold_down = 0;
+    int32_t hold_space = 0;
+    int32_t hold_up = 0;
+    int32_t hold_v = 0;
+    int32_t hold_p = 0;
+    int32_t hold_alt_enter = 0;
+    int32_t hold_f1 = 0;
+    int32_t hold_scroll_lock = 0;
+    int32_t hold_shift_f1 = 0;
+    int32_t hold_shift_f2 = 0;
+    int32_t hold_ctrl_s = 0;
+    int32_t hold_ctrl_l = 0;
+    int32_t mode = 0;               // GameMode; start-up sets ModeFirstStart
+    uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
+    int32_t ticks_per_second = 60;  // fixed logic rate
+};
+
+// options.cpp: the command line. Without arguments the program runs as a player expects;
+// the options drive headless, scripted runs for tests and tools.
+struct ShotRequest {
+    int64_t tick = 0;  // save frame_buffer after the frame that ran this logic tick
+    std::string path;  // absolute, so --dir does not move it
+};
+
+struct RunOptions {
+    bool headless = false;  // no window, keyboard, sound or timer; ticks run back to back
+    int64_t ticks = -1;     // end after this many logic ticks; -1: no limit
+    std::string keys_path;  // key script, empty: none
+    std::vector<ShotRequest> shots;
+    std::string dir;        // working directory, empty: unchanged
+};
+
+extern RunOptions run_options;
+
+// Fills `out` from argv[1..]; on a wrong option returns false with a one-line reason in `error`.
+bool parse_run_options(int argc, char** argv, RunOptions& out, std::string& error);
+std::string run_options_usage();
+
+// key_script.cpp: scripted keys for headless runs. Each line "TICK KEY KEY ..." holds exactly
+// those keys from that logic tick on (the first tick is 1); a tick alone releases them all.
+struct KeyScriptStep {
+    int64_t tick = 0;
+    std::vector<uint8_t> keys;  // Allegro key codes
+};
+
+struct KeyScript {
+    std::vector<KeyScriptStep> steps;  // by rising tick
+    bool owned[KEY_MAX] = {};          // keys the script names; it writes only these
+    size_t next_step = 0;
+    const KeyScriptStep* current = nullptr;
+};
+
+// Allegro key name without its "KEY_" prefix ("ESC", "LCONTROL", "F1", "0_PAD"), any letter
+// case, or a key code 1..126; -1 when unknown.
+int key_code_by_name(const std::string& name);
+bool parse_key_script(const std::string& text, KeyScript& out, std::string& error);
+bool load_key_script(const std::string& path, KeyScript& out, std::string& error);
+// Writes the keys held at `tick` into `keys` (Allegro's key array); ticks must not go back.
+void apply_key_script(KeyScript& script, int64_t tick, volatile char* keys);
+
+// shell.cpp: the shell's globals, start-up and the main loop.
+extern Game game;
+extern std::atomic<int32_t> pending_ticks;  // raised by tick_timer, never above MaxPendingTicks
+extern int32_t screenshot_no;               // next screenshot's number, from 1 in every run
+extern std::atomic<int32_t> frames_this_second, frames_last_second;
+extern std::atomic<int32_t> ticks_this_second, ticks_last_second;
+extern uint8_t vsync_on;           // V
+extern uint8_t fullscreen_on;      // Alt+Enter
+extern uint8_t paused;             // F1 in the arcade
+extern uint8_t show_player_debug;  // Ctrl+D in a fight
+extern uint8_t show_clsn;          // Ctrl+C in a fight
+extern BITMAP* frame_buffer;       // 640x480, what is presented; created once by game_init
+extern BITMAP* scene_buffer;       // 320x240, where screens compose before stretching
+extern int mask_colour;            // makecol(255, 0, 255)
+
+// Timer callbacks (Allegro's timer thread); they only raise and copy counters.
+void tick_timer();
+void fps_timer();
+void tps_timer();
+
+// Steps 1-3 of start-up: Allegro, and in a window also the timer and keyboard.
+bool install_shell(const RunOptions& options);
+// Everything from the library's installation to the first loop pass. False when the
+// program cannot go on (no graphics mode); the reason has been reported.
+bool game_init(const RunOptions& options);
+void main_loop(Game& g);
+
+void update_system_keys(Game& g);
+// One logic tick's dispatch: runs the current mode's logic and returns the next mode.
+GameMode run_game_mode(Game& g);
+// One logic tick: system keys, input, mode dispatch and the shell's own keys.
+void logic_tick(Game& g);
+// Composes and presents one frame: the mode's screen, the status line, the stretch to screen.
+void draw_frame(Game& g);
+void draw_info_line(uint8_t vsync);
+void take_screenshot();
