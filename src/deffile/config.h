@@ -1,0 +1,107 @@
+// config.h: the configuration record read once from "data/vostri.cfg".
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "deffile/deffile.h"
+
+// Slots of P1Keys / P2Keys (and, up to Start, of the joystick arrays), in the
+// order the configuration file lists them.
+enum : int {
+    ConfigKeyJump = 0, ConfigKeyCrouch = 1, ConfigKeyLeft = 2, ConfigKeyRight = 3,
+    ConfigKeyA = 4, ConfigKeyB = 5, ConfigKeyC = 6, ConfigKeyD = 7,
+    ConfigKeyW = 8, ConfigKeyX = 9, ConfigKeyY = 10, ConfigKeyZ = 11,
+    ConfigKeyStart = 12,
+    ConfigKeyReserved = 13,  // always 0
+    ConfigKeyGuard = 14, ConfigKeyRun = 15, ConfigKeyTurn = 16,
+    ConfigKeyCount = 17,
+    ConfigJoystickCount = 13
+};
+
+constexpr std::size_t ConfigTextWidth = 199;  // keys, values, StartStage, CDADevice
+
+// Every field starts at its default; load_config then overrides what the
+// file gives and checks.
+struct ConfigRecord {
+    // [Options]
+    std::int32_t Difficulty = 4;
+    std::int32_t Life = 100;
+    std::int32_t Time = 99;  // round time in seconds, -1: no limit
+    std::int32_t GameSpeed = 0;
+    std::int32_t WavVolume = 50;
+    std::int32_t MidiVolume = 50;
+    std::int32_t Team1VS2Life = 150;
+    std::int32_t TeamLoseOnKO = 0;
+    FileName motif;  // empty until a file that exists is named
+    std::int32_t MP3Volume = 50;
+    // [Rules]
+    float DefaultAttackLifeToPowerMul = 1.0f;
+    float DefaultGetHitLifeToPowerMul = 1.0f;
+    float SuperTargetDefenceMul = 1.0f;
+    // [Config]
+    std::int32_t ConfigGameSpeed = 60;
+    std::int32_t DrawShadows = 1;
+    std::int32_t HelperFrameEffects = 1;
+    std::int32_t FirstRun = 1;
+    // [Debug]
+    std::int32_t Debug = 1;
+    std::int32_t AllowDebugMode = 1;
+    std::int32_t AllowDebugKeys = 0;
+    std::int32_t Speedup = 0;
+    std::string StartStage;
+    // [Video]
+    std::int32_t Width = 320;
+    std::int32_t Height = 240;
+    std::int32_t Depth = 16;
+    std::int32_t Stretch = 0;
+    std::int32_t DoubleRes = 0;
+    std::int32_t Vesamode = 0;
+    std::int32_t VRetrace = 0;
+    // [Sound]
+    std::int32_t Sound = 1;
+    std::int32_t StereoEffects = 1;
+    std::int32_t PanningWidth = 240;
+    std::int32_t ReverseStereo = 0;
+    std::int32_t WavChannels = 8;
+    std::int32_t ModVoices = 4;
+    std::int32_t MasterWavVolume = 255;
+    std::int32_t SoundWavVolume = 128;   // set_volume digital, and every sound effect
+    std::int32_t SoundMidiVolume = 128;  // set_volume music
+    std::int32_t SoundMP3Volume = 135;
+    std::int32_t ModVolume = 80;
+    std::int32_t CDAVolume = -1;
+    std::int32_t PlayMIDI = 1;
+    std::int32_t PlayMP3 = 1;
+    std::int32_t PlayMOD = 1;
+    std::int32_t PlayCDA = 1;
+    std::string CDADevice;
+    // [Misc]
+    std::int32_t PlayerCache = 0;
+    std::int32_t BufferedRead = 1;
+    std::int32_t UnloadSystem = 1;
+    // [Arcade]
+    std::int32_t AIRandomColor = 1;
+    std::int32_t AICheat = 1;
+    // [Input]
+    std::int32_t P1UseKeyboard = 1;
+    std::int32_t P2UseKeyboard = 1;
+    std::int32_t P1JoystickType = 0;
+    std::int32_t P2JoystickType = 0;
+    std::int32_t ForceFeedback = 0;
+    // [P1 Keys] ... [P2 Joystick]: Allegro scancodes / button numbers, 0 = none
+    std::uint8_t P1Keys[ConfigKeyCount] = {};
+    std::uint8_t P2Keys[ConfigKeyCount] = {};
+    std::uint8_t P1Joystick[ConfigJoystickCount] = {};
+    std::uint8_t P2Joystick[ConfigJoystickCount] = {};
+};
+
+// Defaults, then the file at path. Reports "Can't find configuration file %s"
+// when it is missing or empty, and one message per rejected value.
+ConfigRecord load_config(std::string_view path);
+
+// The run's configuration, read-only. It holds the defaults until start-up
+// installs the loaded record.
+extern const ConfigRecord& Config;
+// Start-up (and tests) only: replaces the global configuration.
+void set_config(const ConfigRecord& record);
