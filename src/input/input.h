@@ -1,0 +1,166 @@
+// input.h: key history, command files and recognizer, learning computer opponent.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/key_state.h"
+
+struct Player;
+struct DefFile;
+struct Config;
+
+// key_history.cpp: the 400-tick input ring and the two key maps
+
+// The two sides' key tables; Player::keymap points at one of them.
+extern KeyMap p1_keymap;
+extern KeyMap p2_keymap;
+
+// Configuration key order (Jump, Crouch, Left, Right, ...) into key map order.
+void fill_key_map(KeyMap& map, const uint8_t config_keys[KeyMapSize]);
+// Start-up: both tables from the configuration's P1Keys and P2Keys.
+void init_key_maps(const Config& config);
+
+int ring_prev(int index);  // 399 for 0
+int ring_next(int index);  // 0 for anything above 398
+
+// One entry from a key state array (Allegro's `key` in the game).
+void record_key_state(KeyState& entry, const KeyMap& map, const volatile char* keys);
+// Moves keybuf_pos on and records the side's keys there.
+void update_input(Player& player);
+// Round start: key map set again, history cleared, keybuf_pos 0.
+void reset_key_history(Player& player, const KeyMap* map);
+
+// command_file.cpp: command sections and the command text compiler
+
+// Symbol codes; directions are relative to the facing.
+enum : int {
+    SymF = 5000, SymB = 5001, SymD = 5002, SymU = 5003,
+    SymA = 5004, SymBtnB = 5005, SymC = 5006, SymBtnD = 5007,
+    SymW = 5008, SymX = 5009, SymY = 5010, SymZ = 5011,
+    SymS = 5012, SymL = 5013,
+    SymDF = 5100, SymUF = 5101, SymDB = 5102, SymUB = 5103
+};
+
+constexpr int DefaultCommandTime = 15;
+
+struct CommandSymbol {
+    uint8_t loose = 0;      // "$": a single direction ignores the crossing axis
+    uint8_t release = 0;    // "~"
+    uint8_t hold = 0;       // "/"
+    uint8_t strict = 0;     // ">": read, no effect
+    int release_time = 1;   // ticks the symbol must have been held before a release
+    int code = 0;
+};
+
+// One comma-separated part of a command text. No symbols: always matches.
+struct CommandStep {
+    std::vector<CommandSymbol> symbols;
+};
+
+// One [command] section. CharacterData keeps them in file order as
+// std::vector<Command> commands; the index is the command's number.
+struct Command {
+    std::string name;
+    std::vector<CommandStep> steps;  // file order; the recognizer starts from the back
+    int time = DefaultCommandTime;   // ticks within which the whole sequence must be entered
+};
+
+// Compiles one command text ("~D, DF, F+a") into its steps.
+std::vector<CommandStep> compile_command(std::string_view text);
+// Reads the [command] sections of a command file, up to "[Statedef -1]".
+// The vector gets one record per "[command]" line of the whole file. False when a
+// section lacks its name or command line, or a command line is empty; the
+// records from the faulty section on are then left empty and never recognised.
+bool load_commands(std::vector<Command>& commands, const DefFile& file);
+bool load_commands(std::vector<Command>& commands, const std::vector<std::string>& lines);
+
+// command_match.cpp: the recognizer
+
+// The engine's own commands, looked up by name in the character's command file.
+inline constexpr const char* HoldFwd = "holdfwd";
+inline constexpr const char* HoldBack = "holdback";
+inline constexpr const char* HoldUp = "holdup";
+inline constexpr const char* HoldDown = "holddown";
+
+// True when the command's steps are found in the history, newest entry excluded;
+// timeleft receives the ticks that remained of its window.
+bool command_in_history(const Command& command, const KeyState* keybuf, int keybuf_pos,
+                        int facing, int& timeleft);
+// The recognizer for command `index` of the player's character.
+bool tester_commande(Player& player, int index);
+// True when a command of that name (letter case ignored) is active.
+bool command_test(Player& player, std::string_view name);
+// Step 4 of a fighter's tick: every running command window loses one tick.
+void tick_command_times(Player& player);
+
+// ai_tree.cpp: the learning opponent's scores, one node per state of the opponent
+
+constexpr int AiSituationCount = 4;   // near/far x young/old
+constexpr int AiWindowTicks = 90;
+constexpr int AiTimeThreshold = 10;
+constexpr int AiDistanceThreshold = 90;
+
+struct AiSituation {
+    int count = 0;              // commands covered
+    int reserved = 0;
+    std::vector<int> good;      // count entries
+    std::vector<int> bad;       // count entries
+    std::vector<uint8_t> use;   // count entries, 1 = the command counts as entered
+};
+
+// Nodes form a doubly linked list sorted by key, ascending towards `higher`.
+// They are owned by the input module; players hold plain pointers.
+struct AiNode {
+    AiNode* lower = nullptr;
+    AiNode* higher = nullptr;
+    int key = -1;               // the opponent's state number
+    int time_threshold = AiTimeThreshold;
+    int distance_threshold = AiDistanceThreshold;
+    int reserved = 0;
+    AiSituation situations[AiSituationCount];
+};
+
+// A new, unlinked node with `count` zero scores per situation.
+AiNode* ai_new_node(int key, int count);
+// The node keyed `key` in the list that `tree` belongs to, created (and linked in
+// order) when missing; an empty list gets it as its first node (`tree` is set).
+AiNode* ai_find_node(AiNode*& tree, int key, int command_count);
+// The lowest node of the list `tree` belongs to.
+const AiNode* ai_lowest(const AiNode* tree);
+// Frees every node of the list `tree` belongs to; `tree` becomes null.
+void ai_release_tree(AiNode*& tree);
+// Situation index: far + 2 x old, from the node's thresholds.
+int ai_situation_index(const AiNode& node, float own_x, float enemy_x, int enemy_statetime);
+// Good and bad score of a command in a situation, 0 beyond its count.
+int ai_good(const AiSituation& situation, int index);
+int ai_bad(const AiSituation& situation, int index);
+
+// ai_step.cpp: decision windows and learning
+
+// Step 1 of a fighter's tick; `now` is the fight tick counter (Match.tick_count).
+void ai_step(Player& player, int now);
+// What the recognizer answers for a computer side.
+bool ai_command_active(const Player& player, int index);
+
+// ai_file.cpp: the data file of one ordered pairing
+
+// "Vostri60701.exe" and its zero in 16 bytes, then 16 zero bytes.
+constexpr int AiHeaderSize = 32;
+
+enum class AiReadResult { NoFile, CantOpen, Invalid, Loaded };
+
+// dir + bare name + "_vs_" + enemy bare name + "." + ext, from the character's
+// `ai` file, or its roster DEF with the extension "ai" when that is empty.
+std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fullname,
+                         std::string_view enemy_bare_name);
+std::string ai_file_name(const Player& player);
+// The file's bytes for a tree (header, then nodes from the lowest key up).
+std::vector<uint8_t> ai_serialise(const AiNode* tree);
+// Writes beside the target and renames over it; false leaves the old file as it was.
+bool ai_write_file(const std::string& path, const AiNode* tree);
+// `tree` receives the nodes read (null when the file holds none).
+AiReadResult ai_read_file(const std::string& path, AiNode*& tree);
+void ai_load(Player& player);
+void ai_save(Player& player);
