@@ -5,11 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "deffile/deffile.h"
 #include "input/key_state.h"
 
 struct Player;
-struct DefFile;
-struct Config;
 
 // key_history.cpp: the 400-tick input ring and the two key maps
 
@@ -20,7 +19,7 @@ extern KeyMap p2_keymap;
 // Configuration key order (Jump, Crouch, Left, Right, ...) into key map order.
 void fill_key_map(KeyMap& map, const uint8_t config_keys[KeyMapSize]);
 // Start-up: both tables from the configuration's P1Keys and P2Keys.
-void init_key_maps(const Config& config);
+void init_key_maps(const ConfigRecord& config);
 
 int ring_prev(int index);  // 399 for 0
 int ring_next(int index);  // 0 for anything above 398
