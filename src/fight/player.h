@@ -35,7 +35,7 @@ constexpr int RoundStartState = 5900;
 
 struct Player {
     // Key map and input history
-    uint8_t* keymap = nullptr;          // this side's 17 key codes
+    const KeyMap* keymap = nullptr;     // this side's key table
     KeyState keybuf[KeyHistorySize];    // ring of key states, one per tick
     int keybuf_pos = 0;                 // index of the newest entry
 
