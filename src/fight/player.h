@@ -2,16 +2,17 @@
 // records P1 and P2, and the points at which a record is (re)initialised.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "assets/assets.h"
 #include "expr/expr.h"
+#include "fight/explod.h"
 #include "fight/hitdef.h"
 #include "input/key_state.h"
 
 struct AiNode;
 struct CharacterData;
-struct Explod;
 struct MatchRecord;
 struct RosterEntry;
 struct SoundRequest;
@@ -104,7 +105,7 @@ struct Player {
     uint8_t clsn_contact = 0;           // my Clsn1 touches the enemy's Clsn2
     uint8_t hit_success = 0;            // my attack connected this tick
     uint8_t got_hit = 0;                // I was hit this tick
-    Explod* explods = nullptr;          // live explods; the explod code owns the list
+    std::unique_ptr<Explod> explods;    // live explods, in creation order
 
     HitDef hitdef;                      // the last HitDef executed
     uint8_t Hitdefactive = 0;           // 1 while that HitDef can still hit

@@ -1,0 +1,92 @@
+// explod.h: the free-standing effect animations a fighter spawns with the Explod controller.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "assets/assets.h"
+
+struct Player;
+
+// Parameter slots of the Explod controller, in order.
+enum : int {
+    ExplodAnim, ExplodId, ExplodPos, ExplodPostype, ExplodFacing, ExplodVfacing, ExplodBindtime,
+    ExplodVel, ExplodAccel, ExplodRandom, ExplodRemovetime, ExplodSupermove, ExplodSupermovetime,
+    ExplodPausemovetime, ExplodScale, ExplodSprpriority, ExplodOntop, ExplodShadow, ExplodOwnpal,
+    ExplodRemoveongethit, ExplodIgnorehitpause, ExplodTrans, ExplodAlpha,
+    ExplodSlotCount
+};
+
+// Explod postype codes (the symbols p1, p2, Front, Left, Right; Back is the hit word 2203).
+enum : int {
+    PostypeP1 = 2300,
+    PostypeP2 = 2301,
+    PostypeFront = 2302,
+    PostypeBack = 2203,
+    PostypeLeft = 2304,
+    PostypeRight = 2305,
+};
+
+constexpr int ExplodRemoveAtActionEnd = -2;  // removetime default: the action's total time
+
+// One live effect, in its owner's doubly linked list (Player::explods owns the head).
+struct Explod {
+    std::unique_ptr<Explod> next;
+    Explod* prev = nullptr;
+    int anim_prefix = 0;  // 3013 (F) when the animation comes from the common fight effects
+    int anim = -1;
+    int id = -1;
+    float pos_x = 0.0f;
+    float pos_y = 0.0f;
+    float x = 0.0f;  // current position, world units
+    float y = 0.0f;
+    int postype = PostypeP1;
+    int facing = 1;   // mirrored horizontally when negative
+    int vfacing = 1;  // flipped vertically when negative
+    int bindtime = 0;  // ticks left bound to its anchor; -1 for ever
+    float vel_x = 0.0f;
+    float vel_y = 0.0f;
+    float accel_x = 0.0f;
+    float accel_y = 0.0f;
+    int random_x = 0;
+    int random_y = 0;
+    int removetime = ExplodRemoveAtActionEnd;  // ticks left; -1 never removes
+    uint8_t supermove = 0;
+    int supermovetime = 0;
+    int pausemovetime = 0;
+    float scale_x = 1.0f;
+    float scale_y = 1.0f;
+    int sprpriority = 0;
+    uint8_t ontop = 0;
+    int shadow[3] = {0, 0, 0};
+    uint8_t ownpal = 0;
+    uint8_t removeongethit = 0;
+    uint8_t ignorehitpause = 0;
+    int trans = 0;
+    int alpha = 0;
+    int elemno = 0;  // current frame
+    int duree = 0;   // ticks left in the frame
+    const Action* action = nullptr;
+    const SpriteArchive* sprites = nullptr;
+
+    Explod() = default;
+    Explod(const Explod&) = delete;
+    Explod& operator=(const Explod&) = delete;
+    ~Explod() {
+        std::unique_ptr<Explod> rest = std::move(next);
+        while (rest) rest = std::move(rest->next);
+    }
+};
+
+// The common fight effects that explods written with the F prefix play (loaded with the fight HUD).
+extern const Action* fight_effect_actions;
+extern const SpriteArchive* fight_effect_sprites;
+
+// explod_create.cpp: the Explod controller
+struct StateController;
+void create_explod(Player& player, const StateController& controller);
+// Where an explod of that postype stands now (creation, and every tick while bound).
+void place_explod(Explod& explod, const Player& player);
+int explod_count(const Player& player);
+
+// explod_update.cpp: the per-tick update (step 2 of a fighter's tick)
+void update_explods(Player& player);
