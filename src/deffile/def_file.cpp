@@ -1,0 +1,88 @@
+// def_file.cpp: reading a text file whole and splitting it into cleaned lines.
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "deffile/deffile.h"
+#include "deffile/deffile_internal.h"
+
+ReadResult read_whole_file(const std::string& path, std::string& text) {
+    text.clear();
+    const std::uint64_t size = file_size_ex(path.c_str());
+    if (size == 0) return ReadResult::Missing;
+    if (size > MaxDefFileSize) return ReadResult::TooLarge;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return ReadResult::OpenFailed;
+    text.resize(std::size_t(size));
+    const std::size_t got = std::fread(text.data(), 1, text.size(), file);
+    if (got != text.size()) {
+        std::fclose(file);
+        text.clear();
+        return ReadResult::ReadShort;
+    }
+    if (std::fclose(file) != 0) {
+        text.clear();
+        return ReadResult::CloseFailed;
+    }
+    return ReadResult::Ok;
+}
+
+std::int32_t count_lines(const char* text, std::size_t size) {
+    std::int32_t count = 1;
+    const char* end = text + size;
+    for (const char* p = text; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!p) break;
+        ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> split_lines(const char* text, std::size_t size, std::int32_t count) {
+    std::vector<std::string> lines;
+    if (count <= 0) return lines;
+    // Each line but the last consumes a line feed, so a larger count can only
+    // add empty lines; bound it by the text before it sizes the array.
+    lines.resize(std::min<std::size_t>(std::size_t(count), size + 1));
+
+    std::size_t pos = 0;
+    for (std::string& line : lines) {
+        if (pos > size) break;
+        const char* start = text + pos;
+        const std::size_t rest = size - pos;
+        const char* feed = static_cast<const char*>(std::memchr(start, '\n', rest));
+        const std::size_t physical = feed ? std::size_t(feed - start) : rest;
+        // A zero byte ends the line's text; the line itself still runs to its
+        // line feed so the numbering of the following lines is kept.
+        const char* zero = static_cast<const char*>(std::memchr(start, '\0', physical));
+        std::size_t len = zero ? std::size_t(zero - start) : physical;
+        if (len > 0 && start[len - 1] == '\r') --len;
+        if (const void* semi = std::memchr(start, ';', len)) len = std::size_t(static_cast<const char*>(semi) - start);
+        while (len > 0 && start[len - 1] == ' ') --len;
+        line.assign(start, len);
+        pos += physical + 1;
+    }
+    return lines;
+}
+
+DefFile def_file_from_text(std::string_view text) {
+    DefFile def;
+    def.lines = split_lines(text.data(), text.size(), count_lines(text.data(), text.size()));
+    def.count = std::int32_t(def.lines.size());
+    return def;
+}
+
+DefFile load_def_file(const FileName& file) {
+    std::string text;
+    switch (read_whole_file(file.fullname, text)) {
+        case ReadResult::Ok: return def_file_from_text(text);
+        case ReadResult::Missing: report_error("Can't find file"); break;
+        case ReadResult::OpenFailed: report_error("Can't open file "); break;
+        case ReadResult::TooLarge:
+        case ReadResult::ReadShort: report_error("Can't read completely file "); break;
+        case ReadResult::CloseFailed: report_error("Can't close file "); break;
+    }
+    return DefFile{};
+}
