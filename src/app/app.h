@@ -87,8 +87,7 @@ struct KeyScriptStep {
 struct KeyScript {
     std::vector<KeyScriptStep> steps;  // by rising tick
     bool owned[KEY_MAX] = {};          // keys the script names; it writes only these
-    size_t next_step = 0;
-    const KeyScriptStep* current = nullptr;
+    size_t next_step = 0;              // steps before it have started; the last of them holds
 };
 
 // Allegro key name without its "KEY_" prefix ("ESC", "LCONTROL", "F1", "0_PAD"), any letter
@@ -119,12 +118,19 @@ void tick_timer();
 void fps_timer();
 void tps_timer();
 
+extern int64_t ticks_run;                   // logic ticks since start-up; key scripts and --shot count them
+
+// Before Allegro starts: loads the key script and moves to --dir. False with a reason in
+// `error` when the command line cannot be followed.
+bool prepare_run(const RunOptions& options, std::string& error);
 // Steps 1-3 of start-up: Allegro, and in a window also the timer and keyboard.
 bool install_shell(const RunOptions& options);
 // Everything from the library's installation to the first loop pass. False when the
 // program cannot go on (no graphics mode); the reason has been reported.
 bool game_init(const RunOptions& options);
 void main_loop(Game& g);
+// Frees the buffers while Allegro still runs, then leaves Allegro.
+void shutdown_shell();
 
 void update_system_keys(Game& g);
 // One logic tick's dispatch: runs the current mode's logic and returns the next mode.
@@ -135,3 +141,4 @@ void logic_tick(Game& g);
 void draw_frame(Game& g);
 void draw_info_line(uint8_t vsync);
 void take_screenshot();
+void toggle_screen_mode();

@@ -1,0 +1,141 @@
+// options.cpp: the command-line options of headless and scripted runs, one table row per option.
+#include "app/app.h"
+
+#include <charconv>
+#include <filesystem>
+
+RunOptions run_options;
+
+namespace {
+
+// Reads a whole decimal number in [low, high]; nothing may follow it.
+bool read_count(const char* text, int64_t low, int64_t high, int64_t& out) {
+    const char* end = text + std::char_traits<char>::length(text);
+    int64_t value = 0;
+    auto [stop, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || stop != end || stop == text) return false;
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+// Paths from the command line are taken relative to where the program was started,
+// even when --dir moves the working directory afterwards.
+std::string absolute_path(const char* path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? std::string(path) : full.lexically_normal().string();
+}
+
+constexpr int64_t MaxTicks = int64_t(1) << 40;
+
+bool set_headless(RunOptions& o, const char*, std::string&) {
+    o.headless = true;
+    return true;
+}
+
+bool set_ticks(RunOptions& o, const char* value, std::string& error) {
+    if (read_count(value, 1, MaxTicks, o.ticks)) return true;
+    error = std::string("--ticks needs a positive tick count, not '") + value + "'";
+    return false;
+}
+
+bool set_keys(RunOptions& o, const char* value, std::string& error) {
+    if (*value == 0) {
+        error = "--keys needs a file name";
+        return false;
+    }
+    o.keys_path = absolute_path(value);
+    return true;
+}
+
+// TICK:PATH; the path may itself hold colons.
+bool add_shot(RunOptions& o, const char* value, std::string& error) {
+    std::string text = value;
+    size_t colon = text.find(':');
+    ShotRequest shot;
+    if (colon == std::string::npos || colon + 1 == text.size() ||
+        !read_count(text.substr(0, colon).c_str(), 1, MaxTicks, shot.tick)) {
+        error = std::string("--shot needs TICK:PATH with a positive tick, not '") + value + "'";
+        return false;
+    }
+    shot.path = absolute_path(text.c_str() + colon + 1);
+    o.shots.push_back(shot);
+    return true;
+}
+
+bool set_dir(RunOptions& o, const char* value, std::string& error) {
+    std::error_code ec;
+    if (*value == 0 || !std::filesystem::is_directory(value, ec)) {
+        error = std::string("--dir: no such directory '") + value + "'";
+        return false;
+    }
+    o.dir = absolute_path(value);
+    return true;
+}
+
+struct OptionRow {
+    const char* name;
+    const char* value_name;  // nullptr: the option takes no value
+    bool (*apply)(RunOptions&, const char* value, std::string& error);
+    const char* help;
+};
+
+// A new option is one row here and one field in RunOptions.
+constexpr OptionRow option_table[] = {
+    {"--headless", nullptr, set_headless, "no window, keyboard, sound or timer; ticks run back to back"},
+    {"--ticks", "N", set_ticks, "end after N logic ticks"},
+    {"--keys", "FILE", set_keys, "hold keys from a key script (lines \"TICK KEY KEY ...\")"},
+    {"--shot", "TICK:PATH", add_shot, "save the frame of that tick as PCX (repeatable)"},
+    {"--dir", "PATH", set_dir, "run in that working directory"},
+};
+
+}  // namespace
+
+bool parse_run_options(int argc, char** argv, RunOptions& out, std::string& error) {
+    out = RunOptions{};
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        const char* inline_value = nullptr;  // --name=value
+        size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inline_value = argv[i] + equals + 1;
+            arg.resize(equals);
+        }
+        const OptionRow* row = nullptr;
+        for (const OptionRow& r : option_table)
+            if (arg == r.name) row = &r;
+        if (!row) {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        const char* value = "";
+        if (row->value_name) {
+            if (inline_value) {
+                value = inline_value;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                error = arg + " needs " + row->value_name;
+                return false;
+            }
+        } else if (inline_value) {
+            error = arg + " takes no value";
+            return false;
+        }
+        if (!row->apply(out, value, error)) return false;
+    }
+    return true;
+}
+
+std::string run_options_usage() {
+    std::string text = "usage: vostri [options]\n"
+                       "Without options the game starts in a window in the current directory.\n";
+    for (const OptionRow& r : option_table) {
+        std::string left = std::string("  ") + r.name;
+        if (r.value_name) left += std::string(" ") + r.value_name;
+        if (left.size() < 22) left.resize(22, ' ');
+        text += left + " " + r.help + "\n";
+    }
+    return text;
+}

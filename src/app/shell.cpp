@@ -1,0 +1,338 @@
+// shell.cpp: start-up, the fixed-rate main loop, the game-mode table and the shell's own keys.
+#include "app/app.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "deffile/deffile.h"
+
+Game game;
+std::atomic<int32_t> pending_ticks{1};  // the first pass of the loop runs one tick at once
+int32_t screenshot_no = 1;
+std::atomic<int32_t> frames_this_second{0}, frames_last_second{0};
+std::atomic<int32_t> ticks_this_second{0}, ticks_last_second{0};
+uint8_t vsync_on = 0;
+uint8_t fullscreen_on = 0;
+uint8_t paused = 0;
+uint8_t show_player_debug = 0;
+uint8_t show_clsn = 0;
+BITMAP* frame_buffer = nullptr;
+BITMAP* scene_buffer = nullptr;
+int mask_colour = 0;
+int64_t ticks_run = 0;
+
+namespace {
+
+struct BitmapDeleter {
+    void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
+};
+using BitmapOwner = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+// The buffers live for the whole run; the owners are emptied by shutdown_shell, before
+// allegro_exit, because Allegro cannot destroy bitmaps once it has left.
+BitmapOwner frame_buffer_owner, scene_buffer_owner;
+BitmapOwner headless_screen;  // stands in for the screen when there is no graphics driver
+
+bool headless = false;
+KeyScript key_script;
+bool key_script_loaded = false;
+std::vector<ShotRequest> pending_shots;  // by rising tick
+size_t next_shot = 0;
+int64_t tick_limit = -1;
+
+// Without a graphics driver SCREEN_W is 0, so the headless screen reports its own size.
+int screen_width() { return gfx_driver ? SCREEN_W : (screen ? screen->w : 0); }
+int screen_height() { return gfx_driver ? SCREEN_H : (screen ? screen->h : 0); }
+
+bool tick_limit_reached() { return tick_limit > 0 && ticks_run >= tick_limit; }
+
+// Each mode's logic takes the Game and returns the next mode. Modes that other
+// subsystems own are reached through the calls below.
+
+// Until the title menu lands: Esc leaves, anything else stays on the title.
+GameMode title_logic(Game& g) { return g.hold_esc == 1 ? ModeLeave : ModeTitle; }
+
+// Until the arcade lands it returns straight to the title.
+GameMode arcade_logic_step(Game&) { return ModeTitle; }
+
+GameMode leave_logic(Game& g) {
+    g.quit = 1;
+    return ModeLeave;
+}
+
+struct ModeRow {
+    int mode;
+    GameMode (*logic)(Game&);  // nullptr: show message and go back to the title
+    const char* message;
+};
+
+constexpr ModeRow mode_table[] = {
+    {ModeFirstStart, [](Game&) -> GameMode { return ModeSecondStart; }, nullptr},
+    {ModeSecondStart, [](Game&) -> GameMode { return ModeTitle; }, nullptr},
+    {ModeTitle, title_logic, nullptr},
+    {ModeArcade, arcade_logic_step, nullptr},
+    {ModeVersus, nullptr, "VERSUS mode is not supported yet"},
+    {ModeTeamArcade, nullptr, "TEAMARCADE mode is not supported yet"},
+    {ModeTeamVersus, nullptr, "TEAMVERSUS mode is not supported yet"},
+    {ModeTeamCoop, nullptr, "TEAMCOOP mode is not supported yet"},
+    {ModeSurvival, nullptr, "SURVIVAL mode is not supported yet"},
+    {ModeSurvivalCoop, nullptr, "SURVIVALCOOP mode is not supported yet"},
+    {ModeTraining, nullptr, "TRAINING mode is not supported yet"},
+    {ModeWatch, nullptr, "WATCH mode is not supported yet"},
+    {ModeOptions, nullptr, "OPTIONS mode is not supported yet"},
+    {ModeLeave, leave_logic, nullptr},
+};
+
+bool shift_held() { return key[KEY_LSHIFT] || key[KEY_RSHIFT]; }
+bool ctrl_held() { return key[KEY_LCONTROL] || key[KEY_RCONTROL]; }
+
+struct HoldRow {
+    int32_t Game::*counter;
+    bool (*held)();
+};
+
+constexpr HoldRow hold_table[] = {
+    {&Game::hold_enter, [] { return key[KEY_ENTER] != 0; }},
+    {&Game::hold_esc, [] { return key[KEY_ESC] != 0; }},
+    {&Game::hold_ctrl_c, [] { return key[KEY_LCONTROL] && key[KEY_C]; }},
+    {&Game::hold_ctrl_d, [] { return key[KEY_LCONTROL] && key[KEY_D]; }},
+    {&Game::hold_down, [] { return key[KEY_DOWN] != 0; }},
+    {&Game::hold_space, [] { return key[KEY_SPACE] != 0; }},
+    {&Game::hold_up, [] { return key[KEY_UP] != 0; }},
+    {&Game::hold_v, [] { return key[KEY_V] != 0; }},
+    {&Game::hold_p, [] { return key[KEY_P] != 0; }},
+    {&Game::hold_alt_enter, [] { return key[KEY_ALT] && key[KEY_ENTER]; }},
+    {&Game::hold_f1, [] { return key[KEY_F1] && !shift_held(); }},
+    {&Game::hold_scroll_lock, [] { return key[KEY_SCRLOCK] != 0; }},
+    {&Game::hold_shift_f1, [] { return shift_held() && key[KEY_F1]; }},
+    {&Game::hold_shift_f2, [] { return shift_held() && key[KEY_F2]; }},
+    {&Game::hold_ctrl_s, [] { return ctrl_held() && key[KEY_S]; }},
+    {&Game::hold_ctrl_l, [] { return ctrl_held() && key[KEY_L]; }},
+};
+
+bool create_buffers() {
+    frame_buffer_owner.reset(create_bitmap(FrameBufferWidth, FrameBufferHeight));
+    scene_buffer_owner.reset(create_bitmap(SceneWidth, SceneHeight));
+    frame_buffer = frame_buffer_owner.get();
+    scene_buffer = scene_buffer_owner.get();
+    return frame_buffer && scene_buffer;
+}
+
+// Returns whether the wanted mode is set. A failed switch is not left without a screen:
+// the caller restores the previous mode.
+bool set_screen_mode(bool full_screen) {
+    int card = full_screen ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
+    return set_gfx_mode(card, Config.Width, Config.Height, 0, 0) == 0;
+}
+
+void save_requested_shots() {
+    while (next_shot < pending_shots.size() && pending_shots[next_shot].tick <= ticks_run) {
+        const std::string& path = pending_shots[next_shot++].path;
+        if (save_bitmap(path.c_str(), frame_buffer, nullptr) != 0)
+            std::fprintf(stderr, "vostri: can't write screenshot %s\n", path.c_str());
+    }
+}
+
+}  // namespace
+
+void tick_timer() {
+    int32_t due = pending_ticks.load();
+    while (due < MaxPendingTicks && !pending_ticks.compare_exchange_weak(due, due + 1)) {
+    }
+}
+
+void fps_timer() { frames_last_second = frames_this_second.exchange(0); }
+
+void tps_timer() { ticks_last_second = ticks_this_second.exchange(0); }
+
+bool prepare_run(const RunOptions& options, std::string& error) {
+    key_script_loaded = false;
+    if (!options.keys_path.empty()) {
+        if (!load_key_script(options.keys_path, key_script, error)) return false;
+        key_script_loaded = true;
+    }
+    pending_shots = options.shots;
+    std::stable_sort(pending_shots.begin(), pending_shots.end(),
+                     [](const ShotRequest& a, const ShotRequest& b) { return a.tick < b.tick; });
+    next_shot = 0;
+    tick_limit = options.ticks;
+    if (!options.dir.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(options.dir, ec);
+        if (ec) {
+            error = "can't enter directory " + options.dir + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool install_shell(const RunOptions& options) {
+    headless = options.headless;
+    if (headless) set_error_sink(headless_sink);
+    if (install_allegro(headless ? SYSTEM_NONE : SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        std::fprintf(stderr, "vostri: can't start Allegro: %s\n", allegro_error);
+        return false;
+    }
+    if (headless) return true;
+    install_timer();
+    install_keyboard();  // no joystick, no mouse
+    return true;
+}
+
+bool game_init(const RunOptions& options) {
+    headless = options.headless;
+    allegro_404_char = 0;  // glyphs missing from a font are skipped, not replaced
+    std::srand(unsigned(std::time(nullptr)));
+    set_config(load_config("data/vostri.cfg"));
+    set_color_depth(Config.Depth);
+    // The players' key maps are filled from Config.P1Keys / P2Keys here once the
+    // player records exist.
+
+    if (headless) {
+        headless_screen.reset(create_bitmap(Config.Width, Config.Height));
+        screen = headless_screen.get();
+        if (!screen) {
+            report_error(fill_message("can't create a %s x %s screen",
+                                      {int_to_text(Config.Width), int_to_text(Config.Height)}));
+            return false;
+        }
+    } else {
+        // Going on without a screen would crash at the first frame, so this ends the run.
+        if (!set_screen_mode(false)) {
+            report_error(fill_message("can't open a %s x %s window: %s",
+                                      {int_to_text(Config.Width), int_to_text(Config.Height),
+                                       allegro_error}));
+            return false;
+        }
+        set_window_title(ProductAddress);
+    }
+    mask_colour = makecol(255, 0, 255);
+    if (!create_buffers()) {
+        report_error("not enough memory for the frame buffers");
+        return false;
+    }
+    if (Config.Sound != 0 && !headless) {
+        // Without a sound device the game goes on silent.
+        if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0)
+            set_volume(Config.SoundWavVolume, Config.SoundMidiVolume);
+    }
+    // The motif, then the roster (sized by the motif's select grid), then the fight HUD
+    // named by the motif are loaded here once their loaders exist.
+
+    clear_to_color(frame_buffer, makecol(0, 0, 0));
+    if (!headless) {
+        install_int_ex(tick_timer, BPS_TO_TIMER(game.ticks_per_second));
+        install_int(fps_timer, 1000);
+        install_int(tps_timer, 1000);
+    }
+    game.mode = ModeFirstStart;
+    // The title screen, the arcade step (600), the character select and the versus
+    // screen with its wait counter are initialised here once they exist.
+    return true;
+}
+
+void update_system_keys(Game& g) {
+    for (const HoldRow& row : hold_table) {
+        int32_t& counter = g.*row.counter;
+        counter = row.held() ? counter + 1 : 0;
+    }
+}
+
+GameMode run_game_mode(Game& g) {
+    for (const ModeRow& row : mode_table) {
+        if (row.mode != g.mode) continue;
+        if (row.logic) return row.logic(g);
+        report_error(row.message);
+        return ModeTitle;
+    }
+    report_error("unsupported game mode, sorry");
+    return ModeLeave;
+}
+
+void take_screenshot() {
+    char name[16];
+    std::snprintf(name, sizeof name, "%d.pcx", int(screenshot_no));
+    save_bitmap(name, frame_buffer, nullptr);  // a failed save is not retried
+    screenshot_no++;
+}
+
+void toggle_screen_mode() {
+    fullscreen_on = !fullscreen_on;
+    if (headless) return;  // no graphics driver to switch
+    if (set_screen_mode(fullscreen_on)) return;
+    fullscreen_on = !fullscreen_on;
+    if (set_screen_mode(fullscreen_on)) return;
+    report_error(fill_message("can't set the screen mode: %s", {allegro_error}));
+    game.quit = 1;
+}
+
+void logic_tick(Game& g) {
+    ticks_run++;
+    if (key_script_loaded) apply_key_script(key_script, ticks_run, key);
+    // The fight camera's keypad keys (debug_camera_keys) are read here once the camera exists.
+    update_system_keys(g);
+    if (g.mode != ModeArcade) {
+        // Outside the arcade the menus read the players' key histories: update_input for
+        // P1, then P2, goes here once the input subsystem lands. The arcade samples its own.
+    }
+    pending_ticks--;
+    g.mode = run_game_mode(g);
+    if (g.hold_p == 1) take_screenshot();
+    if (g.hold_v == 1) vsync_on = !vsync_on;
+    if (g.hold_alt_enter == 1) toggle_screen_mode();
+    ticks_this_second++;
+}
+
+void draw_info_line(uint8_t vsync) {
+    BITMAP* b = frame_buffer;
+    textprintf_ex(b, font, 0, 5, -1, 0, "Resolution: %d x %d", screen_width(), screen_height());
+    textout_ex(b, font, vsync ? "Vsync ON" : "Vsync OFF", 200, 5, -1, 0);
+    textprintf_ex(b, font, 300, 5, -1, 0, "FPS: %d (%d)", int(frames_last_second),
+                  int(frames_this_second));
+    textprintf_ex(b, font, 440, 5, -1, 0, "GameSpeed: %d (%d)", int(ticks_last_second),
+                  int(ticks_this_second));
+    textout_ex(b, font, ProductAddress, 0, 450, -1, 0);
+}
+
+void draw_frame(Game& g) {
+    // The title screen (mode 30) and the arcade (mode 40) compose frame_buffer here once
+    // they exist; the other modes leave the last frame in place.
+    draw_info_line(vsync_on);
+    if (vsync_on && gfx_driver) vsync();
+    if (screen)
+        stretch_blit(frame_buffer, screen, 0, 0, FrameBufferWidth, FrameBufferHeight, 0, 0,
+                     screen_width(), screen_height());
+    frames_this_second++;
+}
+
+void main_loop(Game& g) {
+    if (g.hold_esc == 1) return;
+    while (!g.quit) {
+        // Headless runs do not wait for the timer: one tick, then its frame.
+        if (headless) pending_ticks = 1;
+        while (pending_ticks > 0 && !tick_limit_reached()) logic_tick(g);
+        draw_frame(g);
+        save_requested_shots();
+        // A headless second is 60 ticks, so the status line reads as in a window.
+        if (headless && ticks_run % g.ticks_per_second == 0) {
+            fps_timer();
+            tps_timer();
+        }
+        if (g.hold_esc == 1 || tick_limit_reached()) break;
+    }
+}
+
+void shutdown_shell() {
+    if (headless_screen && screen == headless_screen.get()) screen = nullptr;
+    headless_screen.reset();
+    frame_buffer_owner.reset();
+    scene_buffer_owner.reset();
+    frame_buffer = scene_buffer = nullptr;
+    allegro_exit();
+}
