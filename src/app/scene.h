@@ -42,6 +42,9 @@ int32_t stage_left_bound();
 int32_t stage_right_bound();
 // The stage's zoffset, 0 without a stage.
 int32_t camera_zoffset();
+// A stage chosen for a match: its background read (once) and linked, and the
+// camera's stage from now on.
+void choose_stage(Stage& stage, const FileName& file);
 
 // ---------------------------------------------------------------------------
 // effects.cpp: announcements and hit sparks
@@ -157,3 +160,10 @@ void draw_fighter(const Player& player, BITMAP* target, int layer);
 void draw_fight(BITMAP* scene, BITMAP* frame);
 // The same into the shell's scene_buffer and frame_buffer.
 void draw_fight();
+
+// Passes of the fight frame whose drawing belongs to other parts of the
+// engine; each lives in the file named after it.
+void draw_fight_hud_layer(BITMAP* target, int layer);                           // fight_hud_layer.cpp
+void draw_fight_explods_layer(const Player& player, BITMAP* target, int layer);  // fight_explods_layer.cpp
+void draw_fight_clsn_overlay(BITMAP* scene);                                   // fight_debug_overlays.cpp
+void draw_fight_player_debug(BITMAP* frame);                                   // fight_debug_overlays.cpp

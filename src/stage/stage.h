@@ -85,6 +85,12 @@ struct Background {
     std::vector<BackgroundElement> elements;  // in file order
 };
 
+// A floating-point screen position truncated toward zero; values far off the
+// screen saturate instead of overflowing.
+int32_t screen_coord(double value);
+// draw_sprite with the sprite's own colour 0 (its key_colour) as the mask colour.
+void draw_sprite_keyed(BITMAP* target, BITMAP* image, int32_t key_colour, int x, int y);
+
 // Reads a [BGDef]-family slice (its first line is the header). A header that is
 // none of the family leaves the background unchanged.
 void bg_load(Background& bg, const std::vector<std::string>& lines, int32_t first, int32_t count);
@@ -143,6 +149,7 @@ struct Stage {
 
     Background background;
     std::unique_ptr<Action> stage_actions;  // the background's action list
+    uint8_t background_loaded = 0;          // the file's background and actions were read
 };
 
 constexpr size_t StageNameWidth = 99;
@@ -150,6 +157,6 @@ constexpr size_t StageNameWidth = 99;
 // Creates the stage from its file when slot is empty; a stage already loaded is
 // kept as it is.
 void load_stage(std::unique_ptr<Stage>& slot, const FileName& file);
-// Reads the background and the actions of the stage file, once: a stage whose
-// background has elements is left alone.
+// Reads the background and the actions of the stage file, once; later calls
+// leave the stage as it is.
 void load_stage_background(Stage& stage, const FileName& file);

@@ -1,0 +1,456 @@
+// background.cpp: [BGDef]-family backgrounds: loading, linking, ticking and
+// drawing their elements with parallax, tiling, windows and blending.
+#include <algorithm>
+#include <cmath>
+
+#include "app/scene.h"
+#include "stage/stage.h"
+
+namespace {
+
+struct BgFamily {
+    const char* header;
+    const char* element_prefix;
+    int prefix_length;
+};
+
+constexpr BgFamily BgFamilies[] = {
+    {"[BGDef]", "[BG", 3},
+    {"[TitleBGDef]", "[TitleBG", 8},
+    {"[SelectBGDef]", "[SelectBG", 9},
+    {"[VersusBGDef]", "[VersusBG", 9},
+    {"[OptionBGDef]", "[OptionBG", 9},
+};
+
+// The logical screen the elements are laid out on and tiled across.
+constexpr int BgScreenWidth = 320;
+constexpr int BgScreenHeight = 240;
+
+// Reads the numbers of a comma list into out[0..n): the first at the start of
+// the value, each next one after a comma and its spaces. Items after the last
+// comma keep their values.
+template <class T, class Reader>
+void read_list(std::string_view value, T* out, int n, Reader read) {
+    std::string_view text = skip_equals(value);
+    size_t pos = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            size_t comma = text.find(',', pos);
+            if (comma == std::string_view::npos) return;
+            pos = comma + 1;
+            while (pos < text.size() && text[pos] == ' ') ++pos;
+        }
+        out[i] = read(text, static_cast<int>(pos));
+    }
+}
+
+void read_ints(std::string_view value, int32_t* out, int n) {
+    read_list(value, out, n, [](std::string_view t, int p) { return read_int_at(t, p); });
+}
+
+void read_floats(std::string_view value, float* out, int n) {
+    read_list(value, out, n, [](std::string_view t, int p) { return read_float_at(t, p); });
+}
+
+void read_int_pair(std::string_view value, BgIntPair& pair) {
+    int32_t v[2] = {pair.x, pair.y};
+    read_ints(value, v, 2);
+    pair = {v[0], v[1]};
+}
+
+void read_float_pair(std::string_view value, BgFloatPair& pair) {
+    float v[2] = {pair.x, pair.y};
+    read_floats(value, v, 2);
+    pair = {v[0], v[1]};
+}
+
+void read_flag(uint8_t& field, std::string_view value) {
+    bool on = field != 0;
+    read_bool(on, value);
+    field = on ? 1 : 0;
+}
+
+struct WordCode {
+    const char* word;
+    int32_t code;
+};
+
+constexpr WordCode BgTypeWords[] = {{"normal", BgNormal}, {"anim", BgAnim}, {"parallax", BgParallax}};
+constexpr WordCode BgTransWords[] = {
+    {"none", TransNone}, {"add1", TransAdd1}, {"add", TransAdd}, {"sub", TransSub}};
+
+// A known word sets the field; any other word leaves it unchanged.
+template <size_t N>
+void read_word(int32_t& field, std::string_view value, const WordCode (&words)[N]) {
+    for (const WordCode& w : words) {
+        if (same_word(value, w.word)) {
+            field = w.code;
+            return;
+        }
+    }
+}
+
+using ElementReader = void (*)(BackgroundElement& e, std::string_view value);
+
+struct ElementKey {
+    const char* key;
+    ElementReader read;
+};
+
+constexpr ElementKey ElementKeys[] = {
+    {"type", [](BackgroundElement& e, std::string_view v) { read_word(e.type, v, BgTypeWords); }},
+    {"spriteno", [](BackgroundElement& e, std::string_view v) { read_int_pair(v, e.spriteno); }},
+    {"id", [](BackgroundElement& e, std::string_view v) { e.id = read_int_or(skip_equals(v), 0, -1); }},
+    {"actionno",
+     [](BackgroundElement& e, std::string_view v) { e.actionno = read_int_or(skip_equals(v), 0, -1); }},
+    {"layerno", [](BackgroundElement& e, std::string_view v) { e.layerno = read_int_at(skip_equals(v), 0); }},
+    {"start",
+     [](BackgroundElement& e, std::string_view v) {
+         read_int_pair(v, e.start);
+         e.position = {static_cast<float>(e.start.x), static_cast<float>(e.start.y)};
+     }},
+    {"delta", [](BackgroundElement& e, std::string_view v) { read_float_pair(v, e.delta); }},
+    {"trans", [](BackgroundElement& e, std::string_view v) { read_word(e.trans, v, BgTransWords); }},
+    {"mask", [](BackgroundElement& e, std::string_view v) { read_flag(e.mask, v); }},
+    {"tilespacing", [](BackgroundElement& e, std::string_view v) { read_int_pair(v, e.tilespacing); }},
+    {"tile", [](BackgroundElement& e, std::string_view v) { read_int_pair(v, e.tile); }},
+    {"windowdelta", [](BackgroundElement& e, std::string_view v) { read_float_pair(v, e.windowdelta); }},
+    {"window",
+     [](BackgroundElement& e, std::string_view v) {
+         int32_t w[4] = {e.window.x1, e.window.y1, e.window.x2, e.window.y2};
+         read_ints(v, w, 4);
+         e.window = {w[0], w[1], w[2], w[3]};
+         e.window_set = 1;
+     }},
+    {"positionlink", [](BackgroundElement& e, std::string_view v) { read_flag(e.positionlink, v); }},
+    {"velocity", [](BackgroundElement& e, std::string_view v) { read_float_pair(v, e.velocity); }},
+    {"xscale", [](BackgroundElement& e, std::string_view v) { read_floats(v, e.xscale, 2); }},
+    {"yscalestart",
+     [](BackgroundElement& e, std::string_view v) { e.yscalestart = read_float_at(skip_equals(v), 0); }},
+    {"yscaledelta",
+     [](BackgroundElement& e, std::string_view v) { e.yscaledelta = read_float_at(skip_equals(v), 0); }},
+};
+
+void read_element_line(BackgroundElement& element, std::string_view line) {
+    KeyLine kl;
+    split_key_value(kl, line);
+    for (const ElementKey& k : ElementKeys) {
+        if (same_word(kl.mot1, k.key)) {
+            k.read(element, kl.mot2);
+            return;
+        }
+    }
+}
+
+void read_clear_colour(Background& bg, std::string_view value) {
+    int32_t rgb[3] = {bg.clear_colour.r, bg.clear_colour.g, bg.clear_colour.b};
+    int32_t read[3] = {rgb[0], rgb[1], rgb[2]};
+    read_ints(value, read, 3);
+    static const char* const Messages[3] = {"red value must be in 0-255 range",
+                                            "green value must be in 0-255 range",
+                                            "blue value must be in 0-255 range"};
+    for (int i = 0; i < 3; ++i) {
+        if (read[i] < 0 || read[i] > 255)
+            report_error(Messages[i]);
+        else
+            rgb[i] = read[i];
+    }
+    bg.clear_colour = {static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]),
+                       static_cast<uint8_t>(rgb[2]), 1};
+}
+
+void read_header_line(Background& bg, std::string_view line) {
+    KeyLine kl;
+    split_key_value(kl, line);
+    if (same_word(kl.mot1, "bgclearcolor")) {
+        read_clear_colour(bg, kl.mot2);
+    } else if (same_word(kl.mot1, "debugbg")) {
+        int32_t v = read_int_or(skip_equals(kl.mot2), 0, -1);
+        if (v == 0 || v == 1)
+            bg.debugbg = static_cast<uint8_t>(v);
+        else
+            report_error(fill_message("no boolean value in %s", {kl.mot2}));
+    } else if (same_word(kl.mot1, "spr")) {
+        set_file_name(bg.file, kl.mot2);
+        if (bg.file.dir.empty()) set_file_name(bg.file, "stages/" + bg.file.fullname);
+    }
+}
+
+const AnimFrame* current_frame(const BackgroundElement& e) {
+    if (!e.action || e.action->frames.empty()) return nullptr;
+    if (e.anim_frame < 0 || e.anim_frame >= static_cast<int32_t>(e.action->frames.size())) return nullptr;
+    return &e.action->frames[e.anim_frame];
+}
+
+const Sprite* frame_sprite(const Background& bg, const AnimFrame& frame) {
+    return find_sprite(bg_sprites(bg), frame.group, frame.number);
+}
+
+// Puts an anim element on a frame: its ticks and its sprite.
+void show_frame(const Background& bg, BackgroundElement& e, int32_t index, int32_t ticks) {
+    e.anim_frame = index;
+    e.anim_ticks = ticks;
+    e.sprite = frame_sprite(bg, e.action->frames[index]);
+}
+
+bool has_frames(const BackgroundElement& e) { return e.action && !e.action->frames.empty(); }
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+int16_t pcx_word(const Sprite& s, int offset) {
+    return static_cast<int16_t>(s.pcx_data[offset] | (s.pcx_data[offset + 1] << 8));
+}
+
+// Width and height from the PCX header; 0 when the header is not there.
+void sprite_tile_size(const Sprite& s, int32_t& w, int32_t& h) {
+    w = h = 0;
+    if (!s.pcx_data || s.pcx_size < 12) return;
+    w = pcx_word(s, 8) - pcx_word(s, 4) + 1;
+    h = pcx_word(s, 10) - pcx_word(s, 6) + 1;
+}
+
+// Floor division for a positive divisor.
+int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Start positions of the copies along one axis, in drawing order. Copies that
+// cannot reach the screen are left out: they would draw nothing, and a
+// hostile tile count must not cost a loop per copy.
+template <class Visit>
+void for_each_tile(int32_t origin, int32_t size, int32_t tiles, int32_t screen, Visit visit) {
+    if (tiles < 0) return;
+    if (tiles == 0 || size < 1) {
+        visit(origin);
+        return;
+    }
+    if (tiles == 1) {
+        int32_t first = origin % size;  // into (-size, 0]
+        if (first > 0) first -= size;
+        for (int64_t p = first; p < screen; p += size) visit(static_cast<int32_t>(p));
+        return;
+    }
+    // tiles > 1: copies k = tiles-1 down to 0 at origin + k*size.
+    int64_t hi = std::min<int64_t>(tiles - 1, floor_div(int64_t(screen) - 1 - origin, size));
+    int64_t lo = std::max<int64_t>(0, floor_div(-int64_t(origin), size));
+    for (int64_t k = hi; k >= lo; --k) visit(static_cast<int32_t>(origin + k * size));
+}
+
+// Restricts drawing to the element's window for as long as it lives.
+class WindowClip {
+public:
+    WindowClip(BITMAP* target, const BackgroundElement& e) : target_(target) {
+        if (!e.window_set) return;
+        get_clip_rect(target, &x1_, &y1_, &x2_, &y2_);
+        saved_state_ = get_clip_state(target);
+        active_ = true;
+        int x1 = std::max(e.window.x1, 0), y1 = std::max(e.window.y1, 0);
+        int x2 = std::min(e.window.x2, target->w), y2 = std::min(e.window.y2, target->h);
+        empty_ = x1 >= x2 || y1 >= y2;
+        if (!empty_) {
+            set_clip_rect(target, x1, y1, x2 - 1, y2 - 1);
+            set_clip_state(target, TRUE);
+        }
+    }
+    ~WindowClip() {
+        if (!active_) return;
+        set_clip_rect(target_, x1_, y1_, x2_, y2_);
+        set_clip_state(target_, saved_state_);
+    }
+    bool empty() const { return empty_; }
+
+private:
+    BITMAP* target_;
+    bool active_ = false;
+    bool empty_ = false;
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    int saved_state_ = TRUE;
+};
+
+// The image of one element, decoded once per draw and blitted at every copy.
+struct ElementImage {
+    BitmapPtr bitmap;
+    int32_t key_colour = 0;
+    bool masked = false;
+    bool translucent = false;
+};
+
+bool decode_element(const BackgroundElement& e, const Sprite& s, ElementImage& img) {
+    switch (e.trans) {
+        case TransNone:
+            img.bitmap = decode_sprite_pcx(s);
+            img.masked = e.mask != 0;
+            img.key_colour = s.key_colour;
+            break;
+        case TransAdd:
+        case TransSub:
+            // Index 0 becomes the mask colour, so the translucent draw skips it.
+            img.bitmap = decode_pcx_flipped(s.pcx_data.get(), static_cast<size_t>(s.pcx_size),
+                                            s.palette.table.get(), false, false, true);
+            img.translucent = true;
+            break;
+        default:  // TransAdd1 and unknown codes draw nothing
+            return false;
+    }
+    return img.bitmap != nullptr;
+}
+
+void blit_copy(BITMAP* target, const BackgroundElement& e, const ElementImage& img, int x, int y) {
+    WindowClip clip(target, e);
+    if (clip.empty()) return;
+    BITMAP* b = img.bitmap.get();
+    if (img.translucent) {
+        if (e.trans == TransAdd)
+            set_add_blender(0, 0, 0, 255);
+        else
+            set_difference_blender(0, 0, 0, 127);
+        draw_trans_sprite(target, b, x, y);
+    } else if (img.masked) {
+        draw_sprite_keyed(target, b, img.key_colour, x, y);
+    } else {
+        blit(b, target, 0, 0, x, y, b->w, b->h);
+    }
+}
+
+void draw_element(const Background& bg, const BackgroundElement& e, BITMAP* target) {
+    if (e.type != BgNormal && e.type != BgAnim && e.type != BgParallax) return;
+    int32_t ox = 0, oy = 0;
+    if (e.type == BgAnim) {
+        const AnimFrame* frame = current_frame(e);
+        if (!frame) return;  // no action: never drawn
+        ox = frame->offset_x;
+        oy = frame->offset_y;
+    }
+    const Sprite* s = e.sprite;
+    if (!s) return;
+    int32_t x = screen_coord(double(e.position.x) + SceneCentreX - s->axis_x + ox -
+                             double(camera.x) * e.delta.x);
+    int32_t y = screen_coord(double(e.position.y) - s->axis_y + oy - double(camera.y) * e.delta.y);
+    int32_t w = 0, h = 0;
+    sprite_tile_size(*s, w, h);
+    int32_t tx = e.tile.x, ty = e.tile.y;
+    if (w < 1 || h < 1) tx = ty = 0;  // a broken size is drawn once, untiled
+
+    ElementImage img;
+    if (!decode_element(e, *s, img)) return;
+    for_each_tile(x, w, tx, BgScreenWidth, [&](int32_t cx) {
+        for_each_tile(y, h, ty, BgScreenHeight, [&](int32_t cy) { blit_copy(target, e, img, cx, cy); });
+    });
+}
+
+const BgFamily* family_of(std::string_view header) {
+    for (const BgFamily& f : BgFamilies)
+        if (same_word(header, f.header)) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t screen_coord(double value) {
+    // Out-of-range values (absurd deltas, far positions) saturate instead of
+    // overflowing; they are off the screen either way.
+    constexpr double Limit = 1 << 30;
+    if (!(value == value)) return 0;  // NaN
+    if (value > Limit) return static_cast<int32_t>(Limit);
+    if (value < -Limit) return static_cast<int32_t>(-Limit);
+    return static_cast<int32_t>(value);
+}
+
+void draw_sprite_keyed(BITMAP* target, BITMAP* image, int32_t key_colour, int x, int y) {
+    // The library masks by the colour its bitmap type holds; lend it the
+    // sprite's colour 0 for this one draw.
+    int saved = image->vtable->mask_color;
+    image->vtable->mask_color = key_colour;
+    draw_sprite(target, image, x, y);
+    image->vtable->mask_color = saved;
+}
+
+const SpriteArchive& bg_sprites(const Background& bg) { return bg.sprites ? *bg.sprites : bg.archive; }
+
+void bg_load(Background& bg, const std::vector<std::string>& lines, int32_t first, int32_t count) {
+    if (first < 0 || count < 1 || static_cast<size_t>(first) >= lines.size()) return;
+    count = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), lines.size() - first));
+    const BgFamily* family = family_of(lines[first]);
+    if (!family) return;
+    const std::string& header = lines[first];
+    const int n = family->prefix_length;
+    const int32_t end = first + count;
+    auto is_element_line = [&](const std::string& line) { return starts_with_word(line, header, n); };
+
+    int32_t elements = 0;
+    int32_t first_element = end;
+    for (int32_t i = first + 1; i < end; ++i) {
+        if (!is_element_line(lines[i])) continue;
+        if (first_element == end) first_element = i;
+        ++elements;
+    }
+    elements = std::min(elements, MaxBgElements);
+    bg.elements.assign(static_cast<size_t>(elements), BackgroundElement{});
+
+    for (int32_t i = first + 1; i < first_element; ++i) read_header_line(bg, lines[i]);
+
+    bg.archive = SpriteArchive{};
+    load_sprite_archive(bg.archive, bg.file);
+
+    int32_t index = -1;
+    bool reading = false;
+    for (int32_t i = first_element; i < end; ++i) {
+        const std::string& line = lines[i];
+        if (is_element_line(line)) {
+            ++index;
+            reading = index < elements;
+            continue;
+        }
+        if (!line.empty() && line[0] == '[') reading = false;
+        if (reading) read_element_line(bg.elements[index], line);
+    }
+}
+
+void bg_link(Background& bg) {
+    const SpriteArchive& sprites = bg_sprites(bg);
+    for (BackgroundElement& e : bg.elements) {
+        e.sprite = find_sprite(sprites, e.spriteno.x, e.spriteno.y);
+        if (e.type != BgAnim) continue;
+        e.mask = 1;
+        e.action = find_action(bg.actions, e.actionno);
+        if (!has_frames(e)) continue;
+        if (e.anim_frame < 0 || e.anim_frame >= static_cast<int32_t>(e.action->frames.size()))
+            e.anim_frame = 0;
+        show_frame(bg, e, e.anim_frame, e.action->frames[0].time);
+    }
+}
+
+void bg_reset(Background& bg) {
+    for (BackgroundElement& e : bg.elements) {
+        e.position = {static_cast<float>(e.start.x), static_cast<float>(e.start.y)};
+        if (e.type == BgAnim && has_frames(e)) show_frame(bg, e, 0, e.action->frames[0].time);
+    }
+}
+
+void bg_tick(Background& bg) {
+    for (BackgroundElement& e : bg.elements) {
+        e.position.x += e.velocity.x;
+        e.position.y += e.velocity.y;
+        if (e.type != BgAnim || !has_frames(e)) continue;
+        if (e.anim_ticks != 0) {
+            if (e.anim_ticks > 0) --e.anim_ticks;  // a negative time never runs out
+            continue;
+        }
+        const Action& a = *e.action;
+        const int32_t frames = static_cast<int32_t>(a.frames.size());
+        int32_t next = e.anim_frame + 1;
+        if (next >= frames) next = (a.loop_start >= 0 && a.loop_start < frames) ? a.loop_start : 0;
+        show_frame(bg, e, next, a.frames[next].time);
+    }
+}
+
+void bg_draw_layer(const Background& bg, BITMAP* target, int layer) {
+    if (!target) return;
+    if (layer == 0) {
+        if (bg.debugbg == 1)
+            clear_to_color(target, makecol(0, 255, 255));
+        else if (bg.clear_colour.given)
+            clear_to_color(target, makecol(bg.clear_colour.r, bg.clear_colour.g, bg.clear_colour.b));
+    }
+    for (const BackgroundElement& e : bg.elements)
+        if (e.layerno == layer) draw_element(bg, e, target);
+}
