@@ -1,0 +1,160 @@
+// ai_file.cpp: the learning opponent's data file of one ordered pairing: name, bytes, load and save.
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "input/input.h"
+
+namespace {
+
+constexpr char AiHeaderText[] = "Vostri60701.exe";  // 15 characters and the zero
+constexpr std::string_view AiHeaderTag = "Vostri";    // all that is checked when reading
+constexpr int64_t NodeFixedBytes = 4 * 4;
+constexpr int64_t SituationFixedBytes = 2 * 4;
+constexpr int64_t BytesPerCommand = 4 + 4 + 1;    // good, bad, use
+
+void put_int(std::vector<uint8_t>& out, int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+int32_t get_int(const uint8_t* in) {
+    return static_cast<int32_t>(uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 |
+                                uint32_t{in[3]} << 24);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads one node; false when the file holds no further complete node.
+// `remaining` bounds every count before it sizes an array.
+bool read_node(std::FILE* f, int64_t& remaining, AiNode& node) {
+    uint8_t fixed[NodeFixedBytes];
+    if (remaining < NodeFixedBytes || std::fread(fixed, 1, sizeof fixed, f) != sizeof fixed) return false;
+    remaining -= NodeFixedBytes;
+    node.key = get_int(fixed);
+    node.time_threshold = get_int(fixed + 4);
+    node.distance_threshold = get_int(fixed + 8);
+    node.reserved = get_int(fixed + 12);
+
+    std::vector<uint8_t> body;
+    for (AiSituation& situation : node.situations) {
+        uint8_t head[SituationFixedBytes];
+        if (remaining < SituationFixedBytes || std::fread(head, 1, sizeof head, f) != sizeof head) return false;
+        remaining -= SituationFixedBytes;
+        const int32_t count = get_int(head);
+        if (count < 0 || count * BytesPerCommand > remaining) return false;
+        const size_t bytes = static_cast<size_t>(count * BytesPerCommand);
+        body.resize(bytes);
+        if (std::fread(body.data(), 1, bytes, f) != bytes) return false;
+        remaining -= static_cast<int64_t>(bytes);
+
+        situation.count = count;
+        situation.reserved = get_int(head + 4);
+        situation.good.resize(count);
+        situation.bad.resize(count);
+        situation.use.assign(body.begin() + 8 * int64_t{count}, body.end());
+        for (int32_t i = 0; i < count; ++i) {
+            situation.good[i] = get_int(&body[4 * size_t(i)]);
+            situation.bad[i] = get_int(&body[4 * (size_t(count) + i)]);
+        }
+    }
+    return true;
+}
+
+// Directory up to the last '/', bare name up to the last '.' after it.
+void split_base(std::string_view base, std::string_view& dir, std::string_view& bare, std::string_view& ext) {
+    const size_t slash = base.rfind('/');
+    const size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
+    dir = base.substr(0, name_start);
+    const std::string_view rest = base.substr(name_start);
+    const size_t dot = rest.rfind('.');
+    bare = rest.substr(0, dot);
+    ext = dot == std::string_view::npos ? std::string_view{} : rest.substr(dot + 1);
+}
+
+}  // namespace
+
+std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fullname,
+                         std::string_view enemy_bare_name) {
+    std::string_view dir, bare, ext;
+    if (!ai_fullname.empty()) {
+        split_base(ai_fullname, dir, bare, ext);
+    } else {
+        split_base(entry_fullname, dir, bare, ext);
+        ext = "ai";
+    }
+    std::string name;
+    name.reserve(dir.size() + bare.size() + enemy_bare_name.size() + ext.size() + 5);
+    name.append(dir).append(bare).append("_vs_").append(enemy_bare_name).append(".").append(ext);
+    return name;
+}
+
+std::vector<uint8_t> ai_serialise(const AiNode* tree) {
+    std::vector<uint8_t> out(AiHeaderSize, 0);
+    std::memcpy(out.data(), AiHeaderText, sizeof AiHeaderText);
+    for (const AiNode* node = ai_lowest(tree); node; node = node->higher) {
+        put_int(out, node->key);
+        put_int(out, node->time_threshold);
+        put_int(out, node->distance_threshold);
+        put_int(out, node->reserved);
+        for (const AiSituation& situation : node->situations) {
+            const int count = std::max(situation.count, 0);
+            put_int(out, count);
+            put_int(out, situation.reserved);
+            for (int i = 0; i < count; ++i) put_int(out, ai_good(situation, i));
+            for (int i = 0; i < count; ++i) put_int(out, ai_bad(situation, i));
+            for (int i = 0; i < count; ++i)
+                out.push_back(i < static_cast<int>(situation.use.size()) ? situation.use[i] : 0);
+        }
+    }
+    return out;
+}
+
+// Truncating the target first would lose the learned scores on a full disk or a
+// crash; the new bytes go to a file beside it that replaces it only when whole.
+bool ai_write_file(const std::string& path, const AiNode* tree) {
+    const std::vector<uint8_t> bytes = ai_serialise(tree);
+    const std::string temporary = path + ".tmp";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+AiReadResult ai_read_file(const std::string& path, AiNode*& tree) {
+    tree = nullptr;
+    const int64_t size = file_size_ex(path.c_str());
+    if (size <= 0) return AiReadResult::NoFile;
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) return AiReadResult::CantOpen;
+
+    char header[AiHeaderSize];
+    if (size < AiHeaderSize || std::fread(header, 1, sizeof header, f.get()) != sizeof header ||
+        !same_word(std::string_view(header, AiHeaderTag.size()), AiHeaderTag))
+        return AiReadResult::Invalid;
+
+    int64_t remaining = size - AiHeaderSize;
+    AiNode* last = nullptr;
+    while (true) {
+        AiNode read;
+        if (!read_node(f.get(), remaining, read)) break;
+        AiNode* node = ai_new_node(read.key, 0);
+        AiNode* lower = last;
+        *node = std::move(read);
+        node->lower = lower;
+        node->higher = nullptr;
+        if (lower) lower->higher = node; else tree = node;
+        last = node;
+    }
+    return AiReadResult::Loaded;
+}

@@ -1,0 +1,246 @@
+// The opponent's data file: exact bytes, round trip, bad files, atomic saving, the name rule.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "input/input.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch_dir(const char* name) {
+    const fs::path dir = fs::path(VOSTRI_BINARY_DIR) / "test_scratch" / "input" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void put_int(std::vector<uint8_t>& out, int32_t v) {
+    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> s));
+}
+
+std::vector<uint8_t> header_bytes(const char* tag = "Vostri60701.exe") {
+    std::vector<uint8_t> h(32, 0);
+    for (size_t i = 0; tag[i] && i < 16; ++i) h[i] = static_cast<uint8_t>(tag[i]);
+    return h;
+}
+
+struct TreeGuard {
+    AiNode* tree = nullptr;
+    ~TreeGuard() { ai_release_tree(tree); }
+};
+
+// Three nodes with distinct scores in every situation.
+AiNode* sample_tree(AiNode*& tree, int count) {
+    for (int key : {200, 0, 5000}) ai_find_node(tree, key, count);
+    int v = 1;
+    for (AiNode* n = const_cast<AiNode*>(ai_lowest(tree)); n; n = n->higher) {
+        n->time_threshold = 10 + n->key;
+        n->distance_threshold = 90 - n->key;
+        n->reserved = 0;
+        for (AiSituation& s : n->situations)
+            for (int i = 0; i < count; ++i) {
+                s.good[i] = v++;
+                s.bad[i] = -v++;
+                s.use[i] = static_cast<uint8_t>(v % 2);
+            }
+    }
+    return tree;
+}
+
+void expect_same_nodes(const AiNode* a, const AiNode* b) {
+    a = ai_lowest(a);
+    b = ai_lowest(b);
+    for (; a && b; a = a->higher, b = b->higher) {
+        EXPECT_EQ(a->key, b->key);
+        EXPECT_EQ(a->time_threshold, b->time_threshold);
+        EXPECT_EQ(a->distance_threshold, b->distance_threshold);
+        EXPECT_EQ(a->reserved, b->reserved);
+        for (int k = 0; k < AiSituationCount; ++k) {
+            EXPECT_EQ(a->situations[k].count, b->situations[k].count);
+            EXPECT_EQ(a->situations[k].reserved, b->situations[k].reserved);
+            EXPECT_EQ(a->situations[k].good, b->situations[k].good);
+            EXPECT_EQ(a->situations[k].bad, b->situations[k].bad);
+            EXPECT_EQ(a->situations[k].use, b->situations[k].use);
+        }
+    }
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+}
+
+TEST(AiFile, BytesAreTheHeaderThenEachNodeLittleEndianFromTheLowestKey) {
+    TreeGuard g;
+    AiNode* n7 = ai_find_node(g.tree, 7, 1);
+    AiNode* n3 = ai_find_node(g.tree, 3, 1);
+    n7->situations[1].good = {0x01020304};
+    n7->situations[1].bad = {-2};
+    n7->situations[1].use = {1};
+    n3->situations[3].reserved = 5;
+
+    std::vector<uint8_t> expected = header_bytes();
+    for (const AiNode* n : {n3, n7}) {
+        put_int(expected, n->key);
+        put_int(expected, 10);
+        put_int(expected, 90);
+        put_int(expected, 0);
+        for (int k = 0; k < 4; ++k) {
+            put_int(expected, 1);
+            put_int(expected, n == n3 && k == 3 ? 5 : 0);
+            put_int(expected, n == n7 && k == 1 ? 0x01020304 : 0);
+            put_int(expected, n == n7 && k == 1 ? -2 : 0);
+            expected.push_back(n == n7 && k == 1 ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(ai_serialise(g.tree), expected);
+    EXPECT_EQ(expected.size(), 32u + 2 * (16 + 4 * (8 + 9)));
+}
+
+TEST(AiFile, EmptyTreeWritesTheHeaderAlone) {
+    const fs::path file = scratch_dir("empty") / "a_vs_b.ai";
+    ASSERT_TRUE(ai_write_file(file.string(), nullptr));
+    EXPECT_EQ(read_bytes(file), header_bytes());
+    AiNode* loaded = reinterpret_cast<AiNode*>(&loaded);  // must be overwritten
+    EXPECT_EQ(ai_read_file(file.string(), loaded), AiReadResult::Loaded);
+    EXPECT_EQ(loaded, nullptr);
+}
+
+TEST(AiFile, SaveThenLoadGivesTheSameNodesAndASecondSaveTheSameFile) {
+    const fs::path dir = scratch_dir("round_trip");
+    TreeGuard original, loaded;
+    sample_tree(original.tree, 6);
+    ASSERT_TRUE(ai_write_file((dir / "first.ai").string(), original.tree));
+    ASSERT_EQ(ai_read_file((dir / "first.ai").string(), loaded.tree), AiReadResult::Loaded);
+    ASSERT_NE(loaded.tree, nullptr);
+    EXPECT_EQ(loaded.tree->key, 0);  // the first node read
+    expect_same_nodes(original.tree, loaded.tree);
+    ASSERT_TRUE(ai_write_file((dir / "second.ai").string(), loaded.tree));
+    EXPECT_EQ(read_bytes(dir / "first.ai"), read_bytes(dir / "second.ai"));
+    EXPECT_FALSE(fs::exists(dir / "first.ai.tmp"));
+}
+
+TEST(AiFile, BadFilesAreRejectedOrReadUpToTheLastCompleteNode) {
+    const fs::path dir = scratch_dir("bad");
+    TreeGuard source;
+    sample_tree(source.tree, 2);
+    const std::vector<uint8_t> good = ai_serialise(source.tree);
+    const size_t node_size = 16 + 4 * (8 + 2 * 9);
+
+    auto with_count = [&](int32_t count) {
+        std::vector<uint8_t> b(good.begin(), good.begin() + 32 + node_size);
+        put_int(b, 42);
+        put_int(b, 10);
+        put_int(b, 90);
+        put_int(b, 0);
+        put_int(b, count);
+        put_int(b, 0);
+        return b;
+    };
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        AiReadResult result;
+        size_t nodes;
+    };
+    std::vector<uint8_t> lower_case_tag = good;
+    for (int i = 0; i < 6; ++i) lower_case_tag[i] = static_cast<uint8_t>(std::tolower(lower_case_tag[i]));
+    std::vector<uint8_t> other_tag = good;
+    other_tag[0] = 'X';
+    const std::vector<Case> cases = {
+        {"whole file", good, AiReadResult::Loaded, 3},
+        {"tag letter case is ignored", lower_case_tag, AiReadResult::Loaded, 3},
+        {"wrong tag", other_tag, AiReadResult::Invalid, 0},
+        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 20), AiReadResult::Invalid, 0},
+        {"last node cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), AiReadResult::Loaded, 2},
+        {"a node cut inside its fixed words", std::vector<uint8_t>(good.begin(), good.begin() + 32 + node_size + 7),
+         AiReadResult::Loaded, 1},
+        {"absurd count", with_count(0x7fffffff), AiReadResult::Loaded, 1},
+        {"negative count", with_count(-5), AiReadResult::Loaded, 1},
+        {"empty file", {}, AiReadResult::NoFile, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path file = dir / "case.ai";
+        write_bytes(file, c.bytes);
+        TreeGuard loaded;
+        EXPECT_EQ(ai_read_file(file.string(), loaded.tree), c.result);
+        size_t nodes = 0;
+        for (const AiNode* n = loaded.tree; n; n = n->higher) ++nodes;
+        EXPECT_EQ(nodes, c.nodes);
+    }
+    TreeGuard none;
+    EXPECT_EQ(ai_read_file((dir / "missing.ai").string(), none.tree), AiReadResult::NoFile);
+}
+
+TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
+    const fs::path dir = scratch_dir("atomic");
+    const fs::path file = dir / "alpha_vs_beta.ai";
+    TreeGuard old_tree, new_tree;
+    sample_tree(old_tree.tree, 1);
+    ASSERT_TRUE(ai_write_file(file.string(), old_tree.tree));
+    const std::vector<uint8_t> before = read_bytes(file);
+    sample_tree(new_tree.tree, 2000);
+
+    // The temporary file cannot be created.
+    fs::create_directory(dir / "alpha_vs_beta.ai.tmp");
+    EXPECT_FALSE(ai_write_file(file.string(), new_tree.tree));
+    EXPECT_EQ(read_bytes(file), before);
+    fs::remove(dir / "alpha_vs_beta.ai.tmp");
+
+    // The disk fills up part way through the write.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ai_write_file(file.string(), new_tree.tree);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read_bytes(file), before);
+    EXPECT_FALSE(fs::exists(dir / "alpha_vs_beta.ai.tmp"));
+
+    // The folder is gone.
+    EXPECT_FALSE(ai_write_file((dir / "no_such_dir" / "x.ai").string(), new_tree.tree));
+}
+
+TEST(AiFile, NameIsBothCharactersBesideTheFirstOnesFiles) {
+    struct Case {
+        const char* ai;
+        const char* entry;
+        const char* enemy;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"chars/alpha/alpha.ai", "chars/alpha/alpha.def", "beta", "chars/alpha/alpha_vs_beta.ai"},
+        {"chars/alpha/brain.dat", "chars/alpha/alpha.def", "beta", "chars/alpha/brain_vs_beta.dat"},
+        {"", "chars/alpha/alpha.def", "beta", "chars/alpha/alpha_vs_beta.ai"},
+        {"", "chars/alpha/alpha", "alpha", "chars/alpha/alpha_vs_alpha.ai"},
+        {"chars/al.pha/alpha.", "x", "beta", "chars/al.pha/alpha_vs_beta."},
+        {"chars/al.pha/alpha", "x", "beta", "chars/al.pha/alpha_vs_beta."},
+        {"alpha.ai", "", "beta", "alpha_vs_beta.ai"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ai_file_name(c.ai, c.entry, c.enemy), c.expected);
+    }
+}
+
+}  // namespace
