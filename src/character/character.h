@@ -190,4 +190,4 @@ bool load_constants(CharacterData& data, const DefFile& file);
 
 // state_loader.cpp: the state sections of one file
 void load_states(CharacterData& data, const DefFile& file);
-Statedef* find_statedef(Statedef* head, int number);  // first record with that number, or null
+const Statedef* find_statedef(const Statedef* head, int number);  // first record with that number, or null

@@ -1,0 +1,41 @@
+// character_data.cpp: loading a picked character's files once, and putting it on a side.
+#include "character/character.h"
+#include "fight/player.h"
+#include "input/input.h"
+
+void load_character_data(CharacterEntry& entry) {
+    if (entry.data) return;
+    entry.data = std::make_unique<CharacterData>();
+    CharacterData& data = *entry.data;
+    const CharacterDef& def = entry.def;
+
+    {
+        DefFile cmd = load_def_file(def.cmd);
+        if (!load_commands(data.commands, cmd)) report_error("fichier CMD ...FAILED");
+        load_states(data, cmd);  // the command state "[Statedef -1]" lives here
+    }
+    {
+        DefFile common = load_def_file(def.stcommon);
+        load_states(data, common);
+    }
+    // The character's own files come after the common one, so their states win the merge.
+    for (const FileName& name : def.st) {
+        DefFile file = load_def_file(name);
+        if (!load_constants(data, file)) report_error(fill_message("fichier CNS %s...FAILED", {name.fullname}));
+        load_states(data, file);
+    }
+    load_sprite_archive(data.sprites, def.sprite);
+    data.actions = load_animations(def.anim);
+    load_sound_archive(data.sounds, def.sound);
+    for (int slot = 0; slot < PaletteSlots; ++slot) load_act_palette(data.palettes[slot], def.pal[slot]);
+}
+
+void instantiate_character(Player& player, CharacterEntry& entry, int palette) {
+    load_character_data(entry);
+    player.chardata = entry.data.get();
+    // The select screen offers 1 to 6; anything outside the twelve slots takes the first.
+    const int slot = palette >= 1 && palette < PaletteSlots ? palette : 1;
+    player.char_palette = entry.data->palettes[slot];
+    player.draw_palette = player.char_palette;
+    player_reset_for_match(player);
+}

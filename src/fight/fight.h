@@ -1,0 +1,150 @@
+// fight.h: the fight engine as the rest of the program sees it: the player record, the state
+// machine, the state controllers, and the engine steps of a fighter's tick.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "character/character.h"
+#include "expr/expr.h"
+#include "fight/explod.h"
+#include "fight/player.h"
+
+// Controller codes, the values of StateController::type.
+enum : int {
+    CtrlAssertSpecial = 4009,
+    CtrlAttackMulSet = 4011,
+    CtrlChangeAnim = 4016,
+    CtrlChangeAnim2 = 4017,
+    CtrlChangeState = 4018,
+    CtrlCtrlSet = 4020,
+    CtrlDefenceMulSet = 4021,
+    CtrlExplod = 4026,
+    CtrlGravity = 4031,
+    CtrlHitDef = 4035,
+    CtrlHitFallDamage = 4036,
+    CtrlHitFallSet = 4037,
+    CtrlHitFallVel = 4038,
+    CtrlHitVelSet = 4040,
+    CtrlLifeAdd = 4041,
+    CtrlLifeSet = 4042,
+    CtrlNull = 4047,
+    CtrlPlaySnd = 4054,
+    CtrlPosAdd = 4055,
+    CtrlPosSet = 4057,
+    CtrlPowerAdd = 4058,
+    CtrlPowerSet = 4059,
+    CtrlSelfState = 4064,
+    CtrlSprPriority = 4065,
+    CtrlStateTypeSet = 4066,
+    CtrlTargetBind = 4070,
+    CtrlTurn = 4079,
+    CtrlVarAdd = 4080,
+    CtrlVarRandom = 4081,
+    CtrlVarRangeSet = 4082,
+    CtrlVarSet = 4083,
+    CtrlVelAdd = 4084,
+    CtrlVelMul = 4085,
+    CtrlVelSet = 4086,
+    CtrlWidth = 4087,
+};
+
+// Parameter slots of the HitDef controller, in order (slot 70 has no key).
+enum : int {
+    HdAttr, HdHitflag, HdGuardflag, HdAffectteam, HdAnimtype, HdAirAnimtype, HdAirType,
+    HdAirHittime, HdAirVelocity, HdAirCornerpushVeloff, HdAirJuggle, HdAirFall, HdFall,
+    HdFallAnimtype, HdFallXvelocity, HdFallYvelocity, HdFallRecover, HdFallRecovertime,
+    HdFallDamage, HdFallKill, HdFallEnvshakeTime, HdFallEnvshakeFreq, HdFallEnvshakeAmpl,
+    HdFallEnvshakePhase, HdPriority, HdDamage, HdPausetime, HdGuardPausetime, HdGuardSparkno,
+    HdGuardSlidetime, HdGuardHittime, HdGuardCtrltime, HdGuardDist, HdGuardVelocity,
+    HdGuardCornerpushVeloff, HdGuardKill, HdSparkno, HdSparkxy, HdHitsound, HdGuardsound,
+    HdGroundType, HdGroundSlidetime, HdGroundHittime, HdGroundVelocity, HdGroundCornerpushVeloff,
+    HdYaccel, HdAirguardCtrltime, HdAirguardVelocity, HdAirguardCornerpushVeloff, HdDownBounce,
+    HdDownHittime, HdDownVelocity, HdDownCornerpushVeloff, HdMindist, HdMaxdist, HdSnap,
+    HdP1sprpriority, HdP2sprpriority, HdP1facing, HdP1getp2facing, HdP2facing, HdP1stateno,
+    HdP2stateno, HdP2getp1state, HdForcestand, HdId, HdChainID, HdNochainID, HdHitonce, HdKill,
+    HdUnnamed70, HdNumhits, HdGetpower, HdGivepower, HdPalfxTime, HdPalfxMul, HdPalfxAdd,
+    HdEnvshakeTime, HdEnvshakeFreq, HdEnvshakeAmpl, HdEnvshakePhase,
+    HitDefSlotCount
+};
+
+// Parameter slots of VarSet and VarAdd: the whole-word keys, then the four indexed forms, each
+// an index tree and a value tree.
+enum : int {
+    VarSlotV, VarSlotFv,
+    VarSlotVarIndex, VarSlotVarValue,
+    VarSlotFvarIndex, VarSlotFvarValue,
+    VarSlotSysvarIndex, VarSlotSysvarValue,
+    VarSlotSysfvarIndex, VarSlotSysfvarValue,
+    VarSlotValue,
+    VarSlotCount
+};
+
+// hitdef flag letters ("MAF", "HL-") into their bits; other characters are skipped.
+int hit_flag_bits(std::string_view text);
+
+// A PlaySnd request; sound playback plays it and lets it go.
+constexpr int SoundPrefixNone = -1;
+struct SoundRequest {
+    SoundRequest* next = nullptr;  // the delayed-sound queue links its own records
+    SoundRequest* prev = nullptr;
+    int prefix = SoundPrefixNone;  // 3013 (F): the common sounds; else the character's own
+    int group = -1;
+    int number = -1;
+    const SoundArchive* archive = nullptr;  // used by the delayed-sound queue only
+    int volume = 0;
+    int channel = -1;     // kept, not used
+    int lowpriority = 0;  // kept, not used
+    float freqmul = 1.0f;
+    int loop = 0;
+    int pan = 0;
+    uint8_t abspan = 0;  // pan is absolute rather than relative to the fighter's x
+    int delay = 0;       // used by the delayed-sound queue only
+    int sound_group = 0;   // the delayed-sound queue's reference
+    int sound_number = 0;
+};
+
+// ---------------------------------------------------------------------------
+// expr_items.cpp: reading items of compiled pairs and lists
+
+// Item k (from 1) of a pair or comma list; a tree that is neither gives itself as item 1.
+const ExprNode* list_item(int k, const ExprNode* tree);
+// Item k of a code-letter list ("F5", "S10"); any other tree gives itself as item 1.
+const ExprNode* code_item(int k, const ExprNode* tree);
+int list_count(const ExprNode* tree);
+int code_count(const ExprNode* tree);
+
+// controller_parse.cpp: a "[State " section into its controller
+void parse_controller(StateController& controller, const std::string* lines, int count);
+// The controller code of a type name (letter case ignored), or ControllerNone.
+int controller_code(std::string_view name);
+
+// state_machine.cpp: one fighter's tick
+// Fight ticks run since start-up; the match flow counts them, the learning opponent times its
+// decision windows by them.
+extern int fight_tick_count;
+bool controller_fires(const Player& player, const StateController& controller);
+void run_controller(Player& player, const StateController& controller);
+void player_tick(Player& player);
+void run_state_minus1(Player& player);
+void run_current_state(Player& player);
+void change_state(Player& player, int number);
+void set_action(Player& player, int number);
+void advance_animation(Player& player);
+
+// controllers.cpp: what each controller does
+void execute_controller(Player& player, const StateController& controller);
+
+// sound_request.cpp: the PlaySnd controller's request, handed to sound playback
+void build_sound_request(const Player& player, const StateController& controller, SoundRequest& request);
+void play_snd_request(Player& player, const SoundRequest& request);
+
+// hit.cpp: attacks, guarding and being hit
+void execute_hitdef(Player& player, const StateController& controller);
+void guard_step(Player& player);
+void apply_hit(Player& player);
+
+// physics.cpp: the engine's own movement and transitions
+void physics_step(Player& player);
+void engine_transitions(Player& player);
+void move_step(Player& player);
+void auto_turn(Player& player);
