@@ -129,6 +129,9 @@ bool install_shell(const RunOptions& options);
 // program cannot go on (no graphics mode); the reason has been reported.
 bool game_init(const RunOptions& options);
 void main_loop(Game& g);
+// One pass of the loop: every pending tick (up to the --ticks limit), then one frame and
+// the --shot files due.
+void run_frame(Game& g);
 // Frees the buffers while Allegro still runs, then leaves Allegro.
 void shutdown_shell();
 

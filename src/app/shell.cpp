@@ -311,14 +311,18 @@ void draw_frame(Game& g) {
     frames_this_second++;
 }
 
+void run_frame(Game& g) {
+    while (pending_ticks > 0 && !tick_limit_reached()) logic_tick(g);
+    draw_frame(g);
+    save_requested_shots();
+}
+
 void main_loop(Game& g) {
     if (g.hold_esc == 1) return;
     while (!g.quit) {
         // Headless runs do not wait for the timer: one tick, then its frame.
         if (headless) pending_ticks = 1;
-        while (pending_ticks > 0 && !tick_limit_reached()) logic_tick(g);
-        draw_frame(g);
-        save_requested_shots();
+        run_frame(g);
         // A headless second is 60 ticks, so the status line reads as in a window.
         if (headless && ticks_run % g.ticks_per_second == 0) {
             fps_timer();

@@ -1,0 +1,91 @@
+// Command-line options: accepted forms and the ones that must be refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, RunOptions& out, std::string& error) {
+    args.insert(args.begin(), "vostri");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return parse_run_options(int(argv.size()), argv.data(), out, error);
+}
+
+std::string absolute(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+TEST(RunOptions, NoArgumentsMeansAnOrdinaryWindowedRun) {
+    RunOptions o;
+    o.headless = true;  // must be cleared
+    std::string error;
+    ASSERT_TRUE(parse({}, o, error));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.ticks, -1);
+    EXPECT_TRUE(o.keys_path.empty());
+    EXPECT_TRUE(o.shots.empty());
+    EXPECT_TRUE(o.dir.empty());
+}
+
+TEST(RunOptions, EveryOptionFillsItsField) {
+    RunOptions o;
+    std::string error;
+    std::string dir = std::filesystem::temp_directory_path().string();
+    ASSERT_TRUE(parse({"--headless", "--ticks", "120", "--keys=k.txt", "--shot", "5:a.pcx",
+                       "--shot=70:sub/b:c.pcx", "--dir", dir},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.ticks, 120);
+    EXPECT_EQ(o.keys_path, absolute("k.txt"));
+    ASSERT_EQ(o.shots.size(), 2u);
+    EXPECT_EQ(o.shots[0].tick, 5);
+    EXPECT_EQ(o.shots[0].path, absolute("a.pcx"));
+    EXPECT_EQ(o.shots[1].tick, 70);
+    EXPECT_EQ(o.shots[1].path, absolute("sub/b:c.pcx"));  // only the first colon splits
+    EXPECT_EQ(o.dir, absolute(dir));
+}
+
+TEST(RunOptions, WrongOptionsAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"headless"},
+        {"-h"},
+        {"--ticks"},
+        {"--ticks", "0"},
+        {"--ticks", "-5"},
+        {"--ticks", "12x"},
+        {"--ticks", ""},
+        {"--ticks", "99999999999999999999999"},
+        {"--headless=1"},
+        {"--keys", ""},
+        {"--shot", "5"},
+        {"--shot", "5:"},
+        {"--shot", ":a.pcx"},
+        {"--shot", "0:a.pcx"},
+        {"--shot", "x:a.pcx"},
+        {"--dir", "/no/such/directory/anywhere"},
+        {"--dir"},
+    };
+    for (const auto& args : cases) {
+        RunOptions o;
+        std::string error;
+        std::string shown;
+        for (const std::string& a : args) shown += "[" + a + "]";
+        EXPECT_FALSE(parse(args, o, error)) << shown;
+        EXPECT_FALSE(error.empty()) << shown;
+    }
+}
+
+TEST(RunOptions, UsageNamesEveryOption) {
+    std::string usage = run_options_usage();
+    for (const char* name : {"--headless", "--ticks N", "--keys FILE", "--shot TICK:PATH", "--dir PATH"})
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+}
+
+}  // namespace
