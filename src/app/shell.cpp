@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/scene.h"
 #include "deffile/deffile.h"
+#include "fight/player.h"
+#include "input/input.h"
 
 Game game;
 std::atomic<int32_t> pending_ticks{1};  // the first pass of the loop runs one tick at once
@@ -191,8 +194,9 @@ bool game_init(const RunOptions& options) {
     std::srand(unsigned(std::time(nullptr)));
     set_config(load_config("data/vostri.cfg"));
     set_color_depth(Config.Depth);
-    // The players' key maps are filled from Config.P1Keys / P2Keys here once the
-    // player records exist.
+    P1.keymap = &p1_keymap;
+    P2.keymap = &p2_keymap;
+    init_key_maps(Config);
 
     if (headless) {
         headless_screen.reset(create_bitmap(Config.Width, Config.Height));
@@ -275,11 +279,12 @@ void toggle_screen_mode() {
 void logic_tick(Game& g) {
     ticks_run++;
     if (key_script_loaded) apply_key_script(key_script, ticks_run, key);
-    // The fight camera's keypad keys (debug_camera_keys) are read here once the camera exists.
+    debug_camera_keys();
     update_system_keys(g);
+    // The arcade's own screens and the fighters' ticks sample input there.
     if (g.mode != ModeArcade) {
-        // Outside the arcade the menus read the players' key histories: update_input for
-        // P1, then P2, goes here once the input subsystem lands. The arcade samples its own.
+        update_input(P1);
+        update_input(P2);
     }
     pending_ticks--;
     g.mode = run_game_mode(g);

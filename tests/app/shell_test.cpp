@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "error_capture.h"
+#include "fight/player.h"
+#include "input/input.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +52,14 @@ protected:
         ticks_run = 0;
         vsync_on = fullscreen_on = 0;
         frames_this_second = frames_last_second = ticks_this_second = ticks_last_second = 0;
-        ErrorCapture startup;  // no configuration file here: its message is expected
+        bool configured = fs::exists("data/vostri.cfg");
+        ErrorCapture startup;
         ASSERT_TRUE(game_init(options));
-        EXPECT_EQ(startup.messages,
-                  std::vector<std::string>{"Can't find configuration file data/vostri.cfg"});
+        if (configured)
+            EXPECT_TRUE(startup.messages.empty());
+        else
+            EXPECT_EQ(startup.messages,
+                      std::vector<std::string>{"Can't find configuration file data/vostri.cfg"});
     }
 
     void ticks(int n) {
@@ -79,6 +85,32 @@ TEST_F(Shell, StartUpRunsModesTenAndTwentyThenTheTitle) {
     ticks(5);
     EXPECT_EQ(game.mode, ModeTitle);
     EXPECT_FALSE(game.quit);
+}
+
+TEST_F(Shell, OutsideTheArcadeEveryTickRecordsBothSidesKeys) {
+    fs::create_directories("data");
+    FILE* cfg = std::fopen("data/vostri.cfg", "wb");
+    ASSERT_NE(cfg, nullptr);
+    std::fputs("[P1 Keys]\nJump = 84\n[P2 Keys]\nJump = 9\n", cfg);  // Up, I
+    std::fclose(cfg);
+    start({});
+    ASSERT_EQ(P1.keymap, &p1_keymap);
+    ASSERT_EQ(P2.keymap, &p2_keymap);
+
+    key[KEY_UP] = 1;
+    game.mode = ModeTitle;
+    int p1_before = P1.keybuf_pos, p2_before = P2.keybuf_pos;
+    ticks(1);
+    EXPECT_EQ(P1.keybuf_pos, ring_next(p1_before));
+    EXPECT_EQ(P2.keybuf_pos, ring_next(p2_before));
+    EXPECT_EQ(P1.keybuf[P1.keybuf_pos].key[KeyUp], 1);
+    EXPECT_EQ(P2.keybuf[P2.keybuf_pos].key[KeyUp], 0);
+
+    // The arcade samples input itself; the shell leaves the histories alone there.
+    game.mode = ModeArcade;
+    p1_before = P1.keybuf_pos;
+    ticks(1);
+    EXPECT_EQ(P1.keybuf_pos, p1_before);
 }
 
 TEST_F(Shell, AfterAStallExactlySixtyTicksRunBeforeTheNextFrame) {
