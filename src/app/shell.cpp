@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,13 +32,16 @@ int64_t ticks_run = 0;
 
 namespace {
 
+// Allegro cannot destroy bitmaps once it has left (allegro_exit may run from atexit
+// before these owners go), and the process frees their memory then anyway.
 struct BitmapDeleter {
-    void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
+    void operator()(BITMAP* bitmap) const {
+        if (system_driver) destroy_bitmap(bitmap);
+    }
 };
 using BitmapOwner = std::unique_ptr<BITMAP, BitmapDeleter>;
 
-// The buffers live for the whole run; the owners are emptied by shutdown_shell, before
-// allegro_exit, because Allegro cannot destroy bitmaps once it has left.
+// The buffers live for the whole run; shutdown_shell empties the owners before allegro_exit.
 BitmapOwner frame_buffer_owner, scene_buffer_owner;
 BitmapOwner headless_screen;  // stands in for the screen when there is no graphics driver
 
@@ -244,7 +248,8 @@ bool game_init(const RunOptions& options) {
 void update_system_keys(Game& g) {
     for (const HoldRow& row : hold_table) {
         int32_t& counter = g.*row.counter;
-        counter = row.held() ? counter + 1 : 0;
+        // Saturates: a key held for a year and more must not wrap back to 1.
+        counter = row.held() ? (counter < INT32_MAX ? counter + 1 : counter) : 0;
     }
 }
 

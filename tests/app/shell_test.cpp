@@ -187,6 +187,14 @@ TEST_F(Shell, SystemKeysCountOnlyTheirOwnCondition) {
     }
 }
 
+TEST_F(Shell, AHoldCounterStopsAtItsLimitInsteadOfActingAgain) {
+    game.hold_p = INT32_MAX;
+    key[KEY_P] = 1;
+    ticks(2);
+    EXPECT_EQ(game.hold_p, INT32_MAX);
+    EXPECT_FALSE(fs::exists("1.pcx"));
+}
+
 TEST_F(Shell, HoldingPWritesOneScreenshotPerPressNumberedFromOne) {
     run_frame(game);  // something to photograph: the status line
     key[KEY_P] = 1;
