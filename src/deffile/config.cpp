@@ -178,8 +178,9 @@ void store_integer(ConfigRecord& config, const ConfigKey& row, std::string_view 
         return;
     }
     const std::int32_t n = read_int_at(value, 0);
-    const bool accepted = row.check == Check::ColourDepth ? (n == 8 || n == 16 || n == 24 || n == 32)
+    const bool in_range = row.check == Check::ColourDepth ? (n == 8 || n == 16 || n == 24 || n == 32)
                                                           : (n >= row.min && n <= row.max);
+    const bool accepted = int_text_fits(value) && in_range;
     if (!accepted) {
         report_illegal(row.section, row.message_name);
         return;
@@ -246,7 +247,7 @@ void apply_key_slot(ConfigRecord& config, const KeySection& keys, std::string_vi
             return;
         }
         const std::int32_t n = read_int_at(value, 0);
-        if (n < 0 || n > 255) {
+        if (!int_text_fits(value) || n < 0 || n > 255) {
             report_illegal(keys.section, KeySlotNames[slot]);
             return;
         }

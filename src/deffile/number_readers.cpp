@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "deffile/deffile.h"
+#include "deffile/deffile_internal.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ float read_float_at(std::string_view text, int pos) {
     if (p < text.size() && text[p] == '.') {
         int counted = 0;
         for (++p; p < text.size() && is_digit(text[p]); ++p) {
-            if (counted++ == MaxFractionDigits) continue;
+            if (counted == MaxFractionDigits) continue;
+            ++counted;
             fraction = fraction * 10.0f + float(text[p] - '0');
             divisor *= 10.0f;
         }
@@ -98,6 +100,15 @@ bool is_integer_text(std::string_view text) {
         if (!is_digit(text[p])) return false;
     }
     return true;
+}
+
+bool int_text_fits(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string_view digits = text.substr(negative ? 1 : 0);
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    const std::string_view limit = negative ? "2147483648" : "2147483647";
+    // Same length: decimal digit strings compare like their values.
+    return digits.size() < limit.size() || (digits.size() == limit.size() && digits <= limit);
 }
 
 bool is_number_text(std::string_view text) {
