@@ -1,0 +1,52 @@
+// main.cpp: the content generator: draws and synthesizes every image and sound of the shipped
+// game's screens, HUD, effects and stages into the game folder. tools/gen/regen.sh runs it.
+#include "gen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+void preview(const GenContext& g, const std::string& name, const Canvas& c)
+{
+    if (g.preview_dir.empty())
+        return;
+    write_png(g.preview_dir + "/" + name + ".png", quantise(c));
+}
+
+int main(int argc, char** argv)
+{
+    GenContext g;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--voices" && i + 1 < argc)
+            g.voices_dir = argv[++i];
+        else if (a == "--preview" && i + 1 < argc)
+            g.preview_dir = argv[++i];
+        else if (a[0] != '-' && g.game_dir.empty())
+            g.game_dir = a;
+        else {
+            std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR]\n");
+            return 2;
+        }
+    }
+    if (g.game_dir.empty()) {
+        std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR]\n");
+        return 2;
+    }
+    struct Step {
+        const char* what;
+        bool (*run)(const GenContext&);
+    };
+    const Step steps[] = {
+        {"motif", gen_motif},           {"fight HUD", gen_fight_hud},         {"fight effects", gen_fightfx},
+        {"common sounds", gen_common_sounds}, {"harbour stage", gen_stage_harbour}, {"temple stage", gen_stage_temple},
+    };
+    for (const Step& s : steps) {
+        std::printf("gen: %s\n", s.what);
+        if (!s.run(g)) {
+            std::fprintf(stderr, "gen: %s failed\n", s.what);
+            return 1;
+        }
+    }
+    return 0;
+}
