@@ -444,7 +444,7 @@ void bg_tick(Background& bg) {
 }
 
 void bg_draw_layer(const Background& bg, BITMAP* target, int layer) {
-    if (!target) return;
+    if (!target || (layer != 0 && layer != 1)) return;
     if (layer == 0) {
         if (bg.debugbg == 1)
             clear_to_color(target, makecol(0, 255, 255));

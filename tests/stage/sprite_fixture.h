@@ -1,0 +1,101 @@
+// sprite_fixture.h: small sprite archives built in memory, and pixel probes,
+// for the background and fight-scene drawing tests.
+#pragma once
+#include <allegro.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "assets/assets.h"
+#include "toolkit.h"
+
+// Palette indices of the fixture images. Index 0 is the key colour (black).
+enum : uint8_t { PixKey = 0, PixRed = 1, PixGreen = 2, PixBlue = 3, PixWhite = 4 };
+
+inline const uint8_t* fixture_palette() {
+    static uint8_t pal[768] = {};
+    static bool made = false;
+    if (!made) {
+        const uint8_t colours[5][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        for (int i = 0; i < 5; ++i)
+            for (int c = 0; c < 3; ++c) pal[i * 3 + c] = colours[i][c];
+        made = true;
+    }
+    return pal;
+}
+
+// One image: width x height palette indices, row by row.
+struct FixtureImage {
+    int32_t group = 0;
+    int32_t number = 0;
+    int32_t axis_x = 0;
+    int32_t axis_y = 0;
+    int width = 1;
+    int height = 1;
+    std::vector<uint8_t> pixels;
+};
+
+inline FixtureImage solid_image(int32_t group, int32_t number, int width, int height, uint8_t index,
+                                int32_t axis_x = 0, int32_t axis_y = 0) {
+    FixtureImage img;
+    img.group = group;
+    img.number = number;
+    img.axis_x = axis_x;
+    img.axis_y = axis_y;
+    img.width = width;
+    img.height = height;
+    img.pixels.assign(static_cast<size_t>(width) * height, index);
+    return img;
+}
+
+// Paints column x of the image with index.
+inline FixtureImage with_column(FixtureImage img, int x, uint8_t index) {
+    for (int y = 0; y < img.height; ++y) img.pixels[static_cast<size_t>(y) * img.width + x] = index;
+    return img;
+}
+
+inline std::vector<uint8_t> fixture_sff(const std::vector<FixtureImage>& images) {
+    std::vector<SffEntry> entries;
+    for (const FixtureImage& img : images) {
+        SffEntry e;
+        e.group = img.group;
+        e.number = img.number;
+        e.axis_x = img.axis_x;
+        e.axis_y = img.axis_y;
+        e.pcx = encode_pcx8(img.width, img.height, img.pixels.data(), fixture_palette());
+        entries.push_back(std::move(e));
+    }
+    return encode_sff(entries);
+}
+
+inline void fill_archive(SpriteArchive& archive, const std::vector<FixtureImage>& images) {
+    std::vector<uint8_t> bytes = fixture_sff(images);
+    load_sprite_archive_bytes(archive, bytes.data(), bytes.size());
+}
+
+// A 16-bit memory bitmap cleared to one colour.
+inline BitmapPtr blank_bitmap(int w, int h, int colour = 0) {
+    BitmapPtr b(create_bitmap_ex(16, w, h));
+    clear_to_color(b.get(), colour);
+    return b;
+}
+
+inline int rgb(int r, int g, int b) { return makecol_depth(16, r, g, b); }
+
+// The x positions, left to right, where row y holds colour.
+inline std::vector<int> columns_of(BITMAP* b, int y, int colour) {
+    std::vector<int> xs;
+    for (int x = 0; x < b->w; ++x)
+        if (getpixel(b, x, y) == colour) xs.push_back(x);
+    return xs;
+}
+
+// Pixels of colour in the whole bitmap.
+inline int count_colour(BITMAP* b, int colour) {
+    int n = 0;
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (getpixel(b, x, y) == colour) ++n;
+    return n;
+}
