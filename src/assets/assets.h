@@ -73,10 +73,31 @@ struct SpriteArchive {
     std::vector<Sprite> sprites;  // count sprites, in file order
 };
 
-// Sprite archive layout, shared with the tools that write archives.
+// Sprite archive layout, shared with the tools that write and list archives.
 constexpr int SffHeaderSize = 512;
 constexpr int SffSubfileHeaderSize = 32;
 constexpr int SffCountOffset = 20;
+// Archives larger than this are refused rather than held in memory.
+constexpr uint64_t MaxArchiveFileSize = 256u * 1024u * 1024u;
+
+struct SffSubfile {
+    uint32_t next_offset = 0;  // 0 ends the chain
+    uint32_t data_length = 0;  // 0: a linked sprite
+    int16_t axis_x = 0;
+    int16_t axis_y = 0;
+    int16_t group = 0;
+    int16_t number = 0;
+    int16_t link_index = 0;
+    uint8_t same_palette = 0;  // non-zero: uses the previous image's palette
+    bool data_in_file = false; // the data_length bytes after the header are all there
+};
+
+// Reads the subfile header at offset; false when it does not fit in the file.
+bool read_sff_subfile(const uint8_t* data, size_t size, size_t offset, SffSubfile& out);
+// Where a sprite or sound archive's chain goes after the subfile at offset:
+// next_offset, or 0 when the chain ends there (0, at or past the end of the
+// file, or not forward of offset, which would loop).
+size_t next_subfile_offset(size_t file_size, size_t offset, uint32_t next_offset);
 
 // Reads a whole file by its fullname. An empty fullname gives nothing silently;
 // a missing or short file reports "Can't find file: %s" / "Can't read file: %s".
@@ -181,6 +202,16 @@ struct SoundArchive {
 constexpr int SndHeaderSize = 512;
 constexpr int SndSubfileHeaderSize = 16;
 constexpr int SndCountOffset = 16;
+
+struct SndSubfile {
+    uint32_t next_offset = 0;  // 0 ends the chain
+    uint32_t data_length = 0;
+    int32_t group = 0;
+    int32_t number = 0;
+    bool data_in_file = false;  // the data_length bytes after the header are all there
+};
+
+bool read_snd_subfile(const uint8_t* data, size_t size, size_t offset, SndSubfile& out);
 
 void load_sound_archive(SoundArchive& archive, const FileName& file);
 void load_sound_archive_bytes(SoundArchive& archive, const uint8_t* data, size_t size);

@@ -1,0 +1,274 @@
+// pcx_decode.cpp: run-length PCX images (8-bit indexed or 24-bit) into bitmaps,
+// from memory or from a packfile stream.
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "assets/assets.h"
+#include "assets/assets_internal.h"
+
+namespace {
+
+constexpr int PcxHeaderSize = 128;
+constexpr int PaletteMarker = 12;
+// Larger images are refused: no screen of this engine needs them, and a bogus
+// header must not make the decoder allocate gigabytes.
+constexpr int MaxPcxSide = 4096;
+
+struct PcxHeader {
+    int bits = 0;
+    int width = 0;
+    int height = 0;
+    int planes = 0;
+    int bytes_per_line = 0;
+    uint8_t ega_palette[48] = {};
+};
+
+// Width and height from the bounds; false for a picture that cannot be made.
+bool header_usable(const PcxHeader& h) {
+    if (h.bits != 8) return false;
+    if (h.planes != 1 && h.planes != 3) return false;
+    return h.width > 0 && h.height > 0 && h.width <= MaxPcxSide && h.height <= MaxPcxSide;
+}
+
+void set_bounds(PcxHeader& h, int xmin, int ymin, int xmax, int ymax) {
+    h.width = xmax - xmin + 1;
+    h.height = ymax - ymin + 1;
+}
+
+// Bytes of pixel data and what follows it, from memory.
+struct MemorySource {
+    const uint8_t* p;
+    size_t left;
+    int next() {
+        if (left == 0) return -1;
+        --left;
+        return *p++;
+    }
+};
+
+// The same from a packfile stream.
+struct StreamSource {
+    PACKFILE* f;
+    int next() { return pack_getc(f); }  // EOF (-1) at the end
+};
+
+// Decodes the rows into dest: 8-bit images into a width x height index buffer,
+// 24-bit images straight into a 24-bit bitmap. A run that crosses the end of a
+// row is cut there; running out of data ends the picture (the rest stays 0).
+template <typename Source>
+bool decode_rows(Source& src, const PcxHeader& h, bool mirror_x, bool flip_y, uint8_t* indices, BITMAP* rgb) {
+    const int row_bytes = h.bytes_per_line * h.planes;
+    const int bpl = h.bytes_per_line;
+    const int width = h.width;
+    int byte_pos[3] = {_rgb_r_shift_24 / 8, _rgb_g_shift_24 / 8, _rgb_b_shift_24 / 8};
+    for (int row = 0; row < h.height; ++row) {
+        int y = flip_y ? h.height - 1 - row : row;
+        uint8_t* line8 = indices ? indices + static_cast<size_t>(y) * width : nullptr;
+        uint8_t* line24 = rgb ? rgb->line[y] : nullptr;
+        int x = 0;
+        while (x < row_bytes) {
+            int c = src.next();
+            if (c < 0) return false;
+            int run = 1;
+            if ((c & 0xC0) == 0xC0) {
+                run = c & 0x3F;
+                c = src.next();
+                if (c < 0) return false;
+            }
+            if (run > row_bytes - x) run = row_bytes - x;
+            if (line8) {
+                for (int end = x + run; x < end; ++x) {
+                    if (x < width) line8[mirror_x ? width - 1 - x : x] = static_cast<uint8_t>(c);
+                }
+            } else {
+                for (int end = x + run; x < end; ++x) {
+                    int plane = x / bpl;
+                    int column = x - plane * bpl;
+                    if (column < width) line24[column * 3 + byte_pos[plane]] = static_cast<uint8_t>(c);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Colour table of the working palette (6 bits a component) in a bitmap depth,
+// as the library's conversion of loaded 8-bit images computes it.
+void colour_table(const PALETTE pal, int depth, int out[256]) {
+    for (int i = 0; i < 256; ++i) {
+        out[i] = makecol_depth(depth, _rgb_scale_6[pal[i].r], _rgb_scale_6[pal[i].g], _rgb_scale_6[pal[i].b]);
+    }
+}
+
+// Makes the target bitmap from the decoded indices. For high and true colour
+// targets this writes through a 256-entry colour table instead of creating an
+// 8-bit bitmap and converting it: the same pixels for a fraction of the work.
+BitmapPtr indices_to_bitmap(const uint8_t* indices, int width, int height, const PALETTE pal, int depth) {
+    BitmapPtr bmp(create_bitmap_ex(depth, width, height));
+    if (!bmp) return nullptr;
+    if (depth == 8) {
+        for (int y = 0; y < height; ++y) std::memcpy(bmp->line[y], indices + static_cast<size_t>(y) * width, width);
+        return bmp;
+    }
+    int table[256];
+    colour_table(pal, depth, table);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = indices + static_cast<size_t>(y) * width;
+        switch (depth) {
+            case 15:
+            case 16: {
+                auto* dst = reinterpret_cast<uint16_t*>(bmp->line[y]);
+                for (int x = 0; x < width; ++x) dst[x] = static_cast<uint16_t>(table[src[x]]);
+                break;
+            }
+            case 24: {
+                uint8_t* dst = bmp->line[y];
+                for (int x = 0; x < width; ++x, dst += 3) {
+                    int c = table[src[x]];
+                    dst[0] = static_cast<uint8_t>(c);
+                    dst[1] = static_cast<uint8_t>(c >> 8);
+                    dst[2] = static_cast<uint8_t>(c >> 16);
+                }
+                break;
+            }
+            default: {
+                auto* dst = reinterpret_cast<uint32_t*>(bmp->line[y]);
+                for (int x = 0; x < width; ++x) dst[x] = static_cast<uint32_t>(table[src[x]]);
+                break;
+            }
+        }
+    }
+    return bmp;
+}
+
+void palette_from_bytes(PALETTE pal, const uint8_t* bytes, int entries) {
+    for (int i = 0; i < entries; ++i) {
+        pal[i].r = bytes[3 * i] >> 2;
+        pal[i].g = bytes[3 * i + 1] >> 2;
+        pal[i].b = bytes[3 * i + 2] >> 2;
+    }
+}
+
+// The working palette before the 256-colour table: the header's 16 colours,
+// the rest black.
+void start_palette(PALETTE pal, const PcxHeader& h) {
+    std::memset(pal, 0, sizeof(PALETTE));
+    palette_from_bytes(pal, h.ega_palette, 16);
+}
+
+// Scratch index buffer, kept between decodes: decoding runs at every draw.
+uint8_t* index_buffer(size_t bytes) {
+    thread_local std::vector<uint8_t> buffer;
+    if (buffer.size() < bytes) buffer.resize(bytes);
+    std::memset(buffer.data(), 0, bytes);
+    return buffer.data();
+}
+
+// 24-bit pictures: decoded into a 24-bit bitmap, converted by the library.
+template <typename Source>
+BitmapPtr decode_truecolour(Source& src, const PcxHeader& h, bool flip_y) {
+    BITMAP* raw = create_bitmap_ex(24, h.width, h.height);
+    if (!raw) return nullptr;
+    clear_to_color(raw, 0);
+    decode_rows(src, h, false, flip_y, nullptr, raw);
+    int depth = _color_load_depth(24, FALSE);
+    if (depth == 24) return BitmapPtr(raw);
+    return BitmapPtr(_fixup_loaded_bitmap(raw, nullptr, depth));  // frees raw
+}
+
+void mask_entry0(PALETTE pal) {
+    pal[0].r = 63;
+    pal[0].g = 0;
+    pal[0].b = 63;
+}
+
+}  // namespace
+
+BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* external_palette,
+                             bool mirror_x, bool flip_y, bool mask_index0) {
+    if (!data || size < PcxHeaderSize) return nullptr;
+    PcxHeader h;
+    h.bits = data[3];
+    set_bounds(h, get_u16le(data + 4), get_u16le(data + 6), get_u16le(data + 8), get_u16le(data + 10));
+    std::memcpy(h.ega_palette, data + 16, 48);
+    h.planes = data[65];
+    h.bytes_per_line = get_u16le(data + 66);
+    if (!header_usable(h)) return nullptr;
+
+    MemorySource src{data + PcxHeaderSize, size - PcxHeaderSize};
+    if (h.planes == 3) return decode_truecolour(src, h, flip_y);
+
+    uint8_t* indices = index_buffer(static_cast<size_t>(h.width) * h.height);
+    decode_rows(src, h, mirror_x, flip_y, indices, nullptr);
+
+    PALETTE pal;
+    start_palette(pal, h);
+    if (src.left >= 1) {
+        src.next();  // the palette marker, not checked
+        if (external_palette) {
+            palette_from_bytes(pal, external_palette, 256);
+        } else {
+            // A table cut short by the end of the data gives the colours it holds.
+            palette_from_bytes(pal, src.p, static_cast<int>(std::min<size_t>(src.left, PaletteBytes) / 3));
+        }
+    }
+    if (mask_index0) mask_entry0(pal);
+    return indices_to_bitmap(indices, h.width, h.height, pal, _color_load_depth(8, FALSE));
+}
+
+BitmapPtr decode_pcx(const uint8_t* data, size_t size, const uint8_t* external_palette) {
+    return decode_pcx_flipped(data, size, external_palette, false, false, false);
+}
+
+BitmapPtr decode_sprite_pcx(const Sprite& sprite) {
+    if (!sprite.pcx_data || sprite.pcx_size <= 0) return nullptr;
+    return decode_pcx(sprite.pcx_data.get(), static_cast<size_t>(sprite.pcx_size), sprite.palette.table.get());
+}
+
+BitmapPtr load_pcx_stream(PACKFILE* stream, const uint8_t* external_palette, uint8_t* palette_out) {
+    if (!stream) return nullptr;
+    PcxHeader h;
+    for (int i = 0; i < 3; ++i) pack_getc(stream);
+    h.bits = pack_getc(stream);
+    int xmin = pack_igetw(stream);
+    int ymin = pack_igetw(stream);
+    int xmax = pack_igetw(stream);
+    int ymax = pack_igetw(stream);
+    set_bounds(h, xmin, ymin, xmax, ymax);
+    pack_igetl(stream);
+    if (pack_fread(h.ega_palette, 48, stream) != 48) return nullptr;
+    pack_getc(stream);
+    h.planes = pack_getc(stream);
+    h.bytes_per_line = pack_igetw(stream);
+    for (int i = 0; i < 60; ++i) pack_getc(stream);
+    if (pack_feof(stream) || pack_ferror(stream) || !header_usable(h)) return nullptr;
+
+    StreamSource src{stream};
+    if (h.planes == 3) return decode_truecolour(src, h, false);
+
+    uint8_t* indices = index_buffer(static_cast<size_t>(h.width) * h.height);
+    decode_rows(src, h, false, false, indices, nullptr);
+
+    PALETTE pal;
+    start_palette(pal, h);
+    int c;
+    do {
+        c = pack_getc(stream);
+    } while (c != EOF && c != PaletteMarker);
+    if (c == PaletteMarker) {
+        if (external_palette) {
+            palette_from_bytes(pal, external_palette, 256);
+        } else {
+            uint8_t bytes[PaletteBytes] = {};
+            long got = pack_fread(bytes, PaletteBytes, stream);
+            if (got < 0) got = 0;
+            if (palette_out) std::memcpy(palette_out, bytes, PaletteBytes);
+            palette_from_bytes(pal, bytes, static_cast<int>(got / 3));
+        }
+    }
+    return indices_to_bitmap(indices, h.width, h.height, pal, _color_load_depth(8, FALSE));
+}
