@@ -1,4 +1,6 @@
 // command_match.cpp: the command recognizer, walking a side's key history backwards.
+#include "character/character.h"
+#include "fight/player.h"
 #include "input/input.h"
 
 namespace {
@@ -122,4 +124,37 @@ bool command_in_history(const Command& command, const KeyState* keybuf, int keyb
         if (pos == oldest) return false;
     }
     return false;
+}
+
+bool tester_commande(Player& player, int index) {
+    if (!player.chardata || index < 0 || index >= static_cast<int>(player.chardata->commands.size()))
+        return false;
+    if (player.is_computer) return ai_command_active(player, index);
+
+    // Once recognised, a command is answered from its window until it runs out.
+    const bool has_window = index < static_cast<int>(player.command_time.size());
+    if (has_window && player.command_time[index] != 0) {
+        player.last_command = index;
+        return true;
+    }
+    int timeleft = 0;
+    if (!command_in_history(player.chardata->commands[index], player.keybuf, player.keybuf_pos,
+                            player.facing, timeleft))
+        return false;
+    if (has_window) player.command_time[index] = timeleft;
+    player.last_command = index;
+    return true;
+}
+
+bool command_test(Player& player, std::string_view name) {
+    if (!player.chardata) return false;
+    const std::vector<Command>& commands = player.chardata->commands;
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (same_word(commands[i].name, name) && tester_commande(player, static_cast<int>(i))) return true;
+    return false;
+}
+
+void tick_command_times(Player& player) {
+    for (int& left : player.command_time)
+        if (left > 0) --left;
 }

@@ -1,6 +1,7 @@
 // key_history.cpp: the two key maps and the 400-tick ring of each side's key states.
 #include <allegro.h>
 
+#include "fight/player.h"
 #include "input/input.h"
 
 KeyMap p1_keymap;
@@ -45,4 +46,20 @@ void record_key_state(KeyState& entry, const KeyMap& map, const volatile char* k
         entry.key[byte] = code < KEY_MAX && keys[code] ? 1 : 0;
     }
     entry.key[KeyL] = 0;  // no configuration key: never down
+}
+
+void update_input(Player& player) {
+    player.keybuf_pos = ring_next(player.keybuf_pos);
+    KeyState& entry = player.keybuf[player.keybuf_pos];
+    if (player.keymap) {
+        record_key_state(entry, *player.keymap, key);
+    } else {
+        entry = KeyState{};
+    }
+}
+
+void reset_key_history(Player& player, const KeyMap* map) {
+    player.keymap = map;
+    for (KeyState& entry : player.keybuf) entry = KeyState{};
+    player.keybuf_pos = 0;
 }
