@@ -1,5 +1,6 @@
 // triggers.cpp: the catalogue of trigger names and symbols, what each reads
 // from the fighter, its enemy and the match, and the const(...) names.
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/match.h"
@@ -41,10 +42,13 @@ int32_t anim_elem(const Player& p, const ExprNode&) { return p.pos_time == 0 ? p
 int32_t anim_elem_time(const Player& p, const ExprNode& n) {
     const int32_t elem = argument(p, n);
     const Action* action = p.action;
-    if (elem == UndefinedValue || !action || elem < 1 || elem > action->frame_count) return UndefinedValue;
+    if (elem == UndefinedValue || !action) return UndefinedValue;
+    // Bounded by the frames actually held, whatever the count says.
+    const int count = std::min(action->frame_count, int32_t(action->frames.size()));
+    if (elem < 1 || elem > count) return UndefinedValue;
     const int k = elem - 1;
     const int e = p.elemno;
-    if (e < 0 || e >= action->frame_count) return UndefinedValue;
+    if (e < 0 || e >= count) return UndefinedValue;
     int64_t t = p.pos_time;
     for (int j = k; j < e; ++j) t += action->frames[j].time;
     for (int j = e; j < k; ++j) t -= action->frames[j].time;

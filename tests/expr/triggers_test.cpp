@@ -295,6 +295,15 @@ TEST_F(TriggerTest, AnimElemHoldsOnlyOnTheFirstTickOfTheElement) {
     EXPECT_FALSE(trigger_holds(self, trigger));
 }
 
+TEST_F(TriggerTest, AnimElemTimeStaysWithinTheActionsFrames) {
+    self.elemno = 7;  // stale index from a longer action
+    EXPECT_EQ(ival("AnimElemTime(1)"), UndefinedValue);
+    self.elemno = 0;
+    self.action = nullptr;
+    EXPECT_EQ(ival("AnimElemTime(1)"), UndefinedValue);
+    EXPECT_EQ(ival("Anim"), UndefinedValue);
+}
+
 TEST_F(TriggerTest, RoundStateFollowsThePhase) {
     const std::vector<std::pair<int, int32_t>> cases = {
         {PhaseStartWait, 0}, {PhaseIntro, 1}, {PhaseFight, 2}, {PhaseKo, 3}, {PhaseWinPoses, 4},
