@@ -12,18 +12,6 @@
 
 namespace {
 
-std::unique_ptr<Action> actions_from_text(const std::string& text) {
-    DefFile def = def_file_from_text(text);
-    auto head = std::make_unique<Action>();
-    int32_t start = -1;
-    for (int32_t i = 0; i <= def.count; ++i) {
-        bool header = i < def.count && section_code(def.lines[i]) == SectionBeginAction;
-        if ((header || i == def.count) && start >= 0) load_action_block(*head, &def.lines[start], i - start);
-        if (header) start = i;
-    }
-    return head;
-}
-
 class BackgroundDraw : public testing::Test {
 protected:
     void SetUp() override { camera = Camera{}; }

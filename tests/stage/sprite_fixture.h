@@ -1,13 +1,15 @@
-// sprite_fixture.h: small sprite archives built in memory, and pixel probes,
-// for the background and fight-scene drawing tests.
+// sprite_fixture.h: small sprite archives and action lists built in memory,
+// and pixel probes, for the background and fight-scene drawing tests.
 #pragma once
 #include <allegro.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "assets/assets.h"
+#include "deffile/deffile.h"
 #include "toolkit.h"
 
 // Palette indices of the fixture images. Index 0 is the key colour (black).
@@ -72,6 +74,19 @@ inline std::vector<uint8_t> fixture_sff(const std::vector<FixtureImage>& images)
 inline void fill_archive(SpriteArchive& archive, const std::vector<FixtureImage>& images) {
     std::vector<uint8_t> bytes = fixture_sff(images);
     load_sprite_archive_bytes(archive, bytes.data(), bytes.size());
+}
+
+// The actions of every "[Begin Action n]" section of the text, as a list.
+inline std::unique_ptr<Action> actions_from_text(const std::string& text) {
+    DefFile def = def_file_from_text(text);
+    auto head = std::make_unique<Action>();
+    int32_t start = -1;
+    for (int32_t i = 0; i <= def.count; ++i) {
+        bool header = i < def.count && section_code(def.lines[i]) == SectionBeginAction;
+        if ((header || i == def.count) && start >= 0) load_action_block(*head, &def.lines[start], i - start);
+        if (header) start = i;
+    }
+    return head;
 }
 
 // A 16-bit memory bitmap cleared to one colour.
