@@ -7,14 +7,27 @@
 #include <string>
 #include <string_view>
 
-inline std::string scratch_dir() {
-    static const std::string dir = [] {
-        std::string d = std::string(VOSTRI_BINARY_DIR) + "/scratch-deffile-" + std::to_string(getpid());
+// One folder per test process (ctest runs tests in parallel processes),
+// removed when the process ends.
+class ScratchDir {
+public:
+    ScratchDir() : path_(std::string(VOSTRI_BINARY_DIR) + "/scratch-deffile-" + std::to_string(getpid())) {
         std::error_code ec;
-        std::filesystem::create_directories(d, ec);
-        return d;
-    }();
-    return dir;
+        std::filesystem::create_directories(path_, ec);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline std::string scratch_dir() {
+    static const ScratchDir dir;
+    return dir.path();
 }
 
 // Writes content byte for byte and returns the file's path.
