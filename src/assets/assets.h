@@ -142,6 +142,7 @@ struct ClsnBox {
     int32_t y1 = 0;
     int32_t x2 = 0;
     int32_t y2 = 0;
+    bool operator==(const ClsnBox&) const = default;
 };
 
 struct AnimFrame {

@@ -40,7 +40,9 @@ void expect_pixels(BITMAP* bmp, int width, int height, Expected expected) {
 // the palette. The header's 16 colours are the palette's first 16.
 Bytes raw_pcx(int width, int height, int bytes_per_line, const Bytes& rle, const uint8_t* palette,
               bool append_palette = true) {
-    Bytes pcx(128, 0);
+    Bytes pcx;
+    pcx.reserve(128 + rle.size() + 769);
+    pcx.resize(128, 0);
     pcx[0] = 10;
     pcx[1] = 5;
     pcx[2] = 1;
