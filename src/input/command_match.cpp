@@ -51,17 +51,21 @@ bool diagonal_held(const KeyState& e, int code, Facing f) {
 }
 
 // A single direction without `loose` needs the crossing axis free.
-bool has_symbol(const KeyState& e, int code, bool loose, Facing f) {
-    const int dir = direction_byte(code, f);
-    if (dir >= 0) {
-        if (!e.key[dir]) return false;
-        if (loose) return true;
-        const bool horizontal = dir == KeyLeft || dir == KeyRight;
-        return horizontal ? !e.key[KeyUp] && !e.key[KeyDown] : !e.key[KeyLeft] && !e.key[KeyRight];
+inline bool has_symbol(const KeyState& e, int code, bool loose, Facing f) {
+    switch (code) {
+        case SymF: return e.key[f.fwd] && (loose || (!e.key[KeyUp] && !e.key[KeyDown]));
+        case SymB: return e.key[f.back] && (loose || (!e.key[KeyUp] && !e.key[KeyDown]));
+        case SymU: return e.key[KeyUp] && (loose || (!e.key[KeyLeft] && !e.key[KeyRight]));
+        case SymD: return e.key[KeyDown] && (loose || (!e.key[KeyLeft] && !e.key[KeyRight]));
+        case SymDF: return e.key[KeyDown] && e.key[f.fwd];
+        case SymUF: return e.key[KeyUp] && e.key[f.fwd];
+        case SymDB: return e.key[KeyDown] && e.key[f.back];
+        case SymUB: return e.key[KeyUp] && e.key[f.back];
+        default: {
+            const int button = button_byte(code);
+            return button >= 0 && e.key[button];
+        }
     }
-    if (is_diagonal(code)) return diagonal_held(e, code, f);
-    const int button = button_byte(code);
-    return button >= 0 && e.key[button];
 }
 
 // Down without `loose` is let go as soon as it stops counting as Down alone,
@@ -89,9 +93,13 @@ bool symbol_matches(const CommandSymbol& s, const KeyState* buf, int pos, int ne
         return true;
     }
     if (s.hold) {
-        for (int q = pos; q != newest; q = ring_next(q))
+        // Every entry from pos up to the newest, which is left out. Checked from
+        // the recent end, where a key that is not held fails at once.
+        if (pos == newest) return true;
+        for (int q = ring_prev(newest);; q = ring_prev(q)) {
             if (!has_symbol(buf[q], s.code, s.loose, f)) return false;
-        return true;
+            if (q == pos) return true;
+        }
     }
     return has_symbol(buf[pos], s.code, s.loose, f) &&
            !has_symbol(buf[ring_prev(pos)], s.code, s.loose, f);
@@ -149,8 +157,15 @@ bool tester_commande(Player& player, int index) {
 bool command_test(Player& player, std::string_view name) {
     if (!player.chardata) return false;
     const std::vector<Command>& commands = player.chardata->commands;
-    for (size_t i = 0; i < commands.size(); ++i)
-        if (same_word(commands[i].name, name) && tester_commande(player, static_cast<int>(i))) return true;
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const std::string& candidate = commands[i].name;
+        // Every command state line asks by name, so most candidates must fail
+        // cheaply; names of a family usually differ in their last letter.
+        if (candidate.size() != name.size()) continue;
+        if (!name.empty() && fold(candidate.back()) != fold(name.back())) continue;
+        if (same_word(candidate, name) && tester_commande(player, static_cast<int>(i))) return true;
+    }
     return false;
 }
 

@@ -21,8 +21,8 @@ void fill_key_map(KeyMap& map, const uint8_t config_keys[KeyMapSize]);
 // Start-up: both tables from the configuration's P1Keys and P2Keys.
 void init_key_maps(const ConfigRecord& config);
 
-int ring_prev(int index);  // 399 for 0
-int ring_next(int index);  // 0 for anything above 398
+inline int ring_prev(int index) { return index <= 0 ? KeyHistorySize - 1 : index - 1; }  // 399 for 0
+inline int ring_next(int index) { return index > KeyHistorySize - 2 ? 0 : index + 1; }  // 0 above 398
 
 // One entry from a key state array (Allegro's `key` in the game).
 void record_key_state(KeyState& entry, const KeyMap& map, const volatile char* keys);

@@ -35,9 +35,6 @@ void init_key_maps(const ConfigRecord& config) {
     fill_key_map(p2_keymap, config.P2Keys);
 }
 
-int ring_prev(int index) { return index <= 0 ? KeyHistorySize - 1 : index - 1; }
-int ring_next(int index) { return index > KeyHistorySize - 2 ? 0 : index + 1; }
-
 // The configuration accepts codes up to 255 but the key array has KEY_MAX
 // entries; a code beyond it is a key that is never down.
 void record_key_state(KeyState& entry, const KeyMap& map, const volatile char* keys) {

@@ -146,3 +146,36 @@ TEST(CommandFile, MissingFileGivesNoCommandsAndTheReaderMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandFile, AStrangersFileLoadsWithDefaultsForWhatIsMissing) {
+    ErrorCapture errors;
+    FileName file;
+    set_file_name(file, VOSTRI_FIXTURES "/input/rough.cmd");
+    std::vector<Command> commands;
+    ASSERT_TRUE(load_commands(commands, load_def_file(file)));
+    EXPECT_TRUE(errors.messages.empty());
+    ASSERT_EQ(commands.size(), 4u);
+
+    EXPECT_EQ(commands[0].name, "long");
+    ASSERT_EQ(commands[0].steps.size(), 1u);
+    EXPECT_EQ(commands[0].steps[0].symbols.size(), 1000u);
+
+    EXPECT_EQ(commands[1].name, "odd symbols");
+    ASSERT_EQ(commands[1].steps.size(), 6u);
+    EXPECT_EQ(commands[1].steps[2].symbols.size(), 1u);
+    for (int i : {0, 1, 3, 4, 5}) EXPECT_TRUE(commands[1].steps[i].symbols.empty()) << i;
+    EXPECT_EQ(commands[1].time, 0);  // "time" without a value reads as 0
+
+    EXPECT_EQ(commands[2].name, "");  // a later bare "name" line empties it
+    EXPECT_EQ(commands[2].steps.size(), 4u);
+    EXPECT_EQ(commands[2].time, 0);
+
+    EXPECT_EQ(commands[3].name, "holdfwd");
+    EXPECT_EQ(commands[3].time, 1);
+    ASSERT_EQ(commands[3].steps.size(), 1u);
+    EXPECT_TRUE(commands[3].steps[0].symbols[0].hold && commands[3].steps[0].symbols[0].loose);
+}
+
+}  // namespace
