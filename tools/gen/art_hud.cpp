@@ -260,6 +260,12 @@ bool gen_fight_hud(const GenContext& g)
         preview(g, "hud", shot);
     }
 
+    if (!write_sprite_archive(g.game_dir + "/data/fight.sff", spr))
+        return false;
+    if (g.voices_dir.empty()) {
+        std::printf("gen: no --voices: data/fight.snd left as it is\n");
+        return true;
+    }
     std::vector<SoundEntry> snd;
     struct Line {
         int group, number;
@@ -275,6 +281,5 @@ bool gen_fight_hud(const GenContext& g)
             return false;
         snd.push_back({l.group, l.number, w});
     }
-    return write_sprite_archive(g.game_dir + "/data/fight.sff", spr) &&
-           write_sound_archive(g.game_dir + "/data/fight.snd", snd);
+    return write_sound_archive(g.game_dir + "/data/fight.snd", snd);
 }
