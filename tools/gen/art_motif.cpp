@@ -72,7 +72,7 @@ Canvas cloud_strip(int w, int h, int seed, Rgba lit, Rgba shade)
             float u = float(x) / w;
             float n = fbm(u * 6, y / 14.0f, seed, 5) * (1 - u) + fbm((u - 1) * 6, y / 14.0f, seed, 5) * u;
             float band = 1.0f - std::fabs((y - h * 0.5f) / (h * 0.5f));
-            float d = n * band * 1.6f - 0.55f;
+            float d = n * band * 1.8f - 0.5f;
             if (d > 0) {
                 Rgba col = mix(shade, lit, std::min(1.0f, (h - y) / float(h) + d));
                 col.a = std::min(1.0f, d * 2.5f);
@@ -172,7 +172,7 @@ void title_art(const GenContext& g, std::vector<SpriteEntry>& spr)
 
     if (!g.preview_dir.empty()) {
         Canvas shot = sky;
-        composite(shot, clouds, 0, 36);
+        composite(shot, clouds, 0, 84);
         composite(shot, far, 0, 112);
         composite(shot, city, 0, 150);
         composite(shot, ground, 0, 206);
@@ -224,14 +224,14 @@ Canvas select_backdrop()
 
 Canvas diagonal_pattern(int w, int h)
 {
+    // Added onto the backdrop: dim colours, so the moving stripes read as a soft sheen.
     Canvas c(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float v = std::sin((x + y) * 6.2831853f / 16.0f) * 0.5f + 0.5f;
-            float n = fbm(x / 24.0f, y / 24.0f, 3, 3);
-            float a = v * v * v * n * 0.16f;
-            if (a > 0.02f)
-                c.at(x, y) = {0.35f, 0.45f, 1.0f, std::min(1.0f, a * 4)};
+            float v = std::sin((x + y) * 6.2831853f / 32.0f) * 0.5f + 0.5f;
+            float k = v * v;
+            if (k > 0.08f)
+                c.at(x, y) = {0.05f * k, 0.06f * k, 0.17f * k, 1.0f};
         }
     return c;
 }
