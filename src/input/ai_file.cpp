@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "fight/player.h"
 #include "input/input.h"
 
 namespace {
@@ -139,9 +140,9 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree) {
     if (!f) return AiReadResult::CantOpen;
 
     char header[AiHeaderSize];
-    if (size < AiHeaderSize || std::fread(header, 1, sizeof header, f.get()) != sizeof header ||
-        !same_word(std::string_view(header, AiHeaderTag.size()), AiHeaderTag))
-        return AiReadResult::Invalid;
+    if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
+        return std::ferror(f.get()) ? AiReadResult::CantOpen : AiReadResult::Invalid;
+    if (!same_word(std::string_view(header, AiHeaderTag.size()), AiHeaderTag)) return AiReadResult::Invalid;
 
     int64_t remaining = size - AiHeaderSize;
     AiNode* last = nullptr;
@@ -157,4 +158,30 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree) {
         last = node;
     }
     return AiReadResult::Loaded;
+}
+
+void ai_load(Player& player, const std::string& path) {
+    AiNode* tree = nullptr;
+    switch (ai_read_file(path, tree)) {
+        case AiReadResult::NoFile: return;
+        case AiReadResult::CantOpen: report_error("can't load AI data"); return;
+        case AiReadResult::Invalid: report_error("invalid AI data"); return;
+        case AiReadResult::Loaded: break;
+    }
+    if (!tree) return;  // a file without nodes keeps the tree the side has
+    // The earlier tree is released; a window still open was deciding from one
+    // of its nodes, so it closes and a new one opens on the next tick.
+    ai_release_tree(player.ai_tree);
+    player.ai_tree = tree;
+    player.ai_node = nullptr;
+    player.ai_window_start = -1;
+    player.ai_window_end = -1;
+    player.ai_life_at_start = 0;
+    player.ai_enemy_life_at_start = 0;
+    player.ai_power_at_start = 0;
+    player.ai_enemy_power_at_start = 0;
+}
+
+void ai_save(Player& player, const std::string& path) {
+    if (!ai_write_file(path, player.ai_tree)) report_error("can't save AI data, disk full?");
 }

@@ -154,6 +154,7 @@ enum class AiReadResult { NoFile, CantOpen, Invalid, Loaded };
 // `ai` file, or its roster DEF with the extension "ai" when that is empty.
 std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fullname,
                          std::string_view enemy_bare_name);
+// Empty when a side has no roster entry or no enemy: there is no pairing to name.
 std::string ai_file_name(const Player& player);
 // The file's bytes for a tree (header, then nodes from the lowest key up).
 std::vector<uint8_t> ai_serialise(const AiNode* tree);
@@ -161,5 +162,9 @@ std::vector<uint8_t> ai_serialise(const AiNode* tree);
 bool ai_write_file(const std::string& path, const AiNode* tree);
 // `tree` receives the nodes read (null when the file holds none).
 AiReadResult ai_read_file(const std::string& path, AiNode*& tree);
+// Missing file: nothing happens. A file with nodes replaces the side's tree.
 void ai_load(Player& player);
+void ai_load(Player& player, const std::string& path);
+// Reports "can't save AI data, disk full?" when the file cannot be written.
 void ai_save(Player& player);
+void ai_save(Player& player, const std::string& path);

@@ -244,3 +244,81 @@ TEST(AiFile, NameIsBothCharactersBesideTheFirstOnesFiles) {
 }
 
 }  // namespace
+
+#include "error_capture.h"
+#include "fight/player.h"
+
+namespace {
+
+TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
+    const fs::path dir = scratch_dir("load_save");
+    Player side;
+    AiNode* own = ai_find_node(side.ai_tree, 5, 2);
+    side.ai_node = own;
+    side.ai_window_start = 40;
+    side.ai_window_end = 130;
+    side.ai_life_at_start = 900;
+
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;  // empty: no file
+        std::vector<std::string> messages;
+        bool tree_kept;
+    };
+    TreeGuard other;
+    ai_find_node(other.tree, 77, 3);
+    const std::vector<Case> cases = {
+        {"no file", {}, {}, true},
+        {"wrong tag", [] { auto h = header_bytes("Nostri"); put_int(h, 1); return h; }(), {"invalid AI data"}, true},
+        {"header alone", header_bytes(), {}, true},
+        {"nodes", ai_serialise(other.tree), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path file = dir / "pair.ai";
+        fs::remove(file);
+        if (!c.bytes.empty()) write_bytes(file, c.bytes);
+        ErrorCapture errors;
+        ai_load(side, file.string());
+        EXPECT_EQ(errors.messages, c.messages);
+        if (c.tree_kept) {
+            EXPECT_EQ(side.ai_tree, own);
+            EXPECT_EQ(side.ai_node, own);
+            EXPECT_EQ(side.ai_window_start, 40);
+        } else {
+            ASSERT_NE(side.ai_tree, nullptr);
+            EXPECT_EQ(side.ai_tree->key, 77);
+            EXPECT_EQ(side.ai_tree->situations[0].count, 3);
+            // The open window decided from the released tree: it is closed.
+            EXPECT_EQ(side.ai_node, nullptr);
+            EXPECT_EQ(side.ai_window_start, -1);
+            EXPECT_EQ(side.ai_window_end, -1);
+            EXPECT_EQ(side.ai_life_at_start, 0);
+        }
+    }
+
+    {
+        ErrorCapture errors;
+        const fs::path blocked = dir / "blocked.ai";
+        fs::create_directory(dir / "blocked.ai.tmp");
+        ai_save(side, blocked.string());
+        EXPECT_EQ(errors.messages, (std::vector<std::string>{"can't save AI data, disk full?"}));
+        EXPECT_FALSE(fs::exists(blocked));
+    }
+    {
+        ErrorCapture errors;
+        ai_save(side, (dir / "saved.ai").string());
+        EXPECT_TRUE(errors.messages.empty());
+        EXPECT_EQ(read_bytes(dir / "saved.ai"), ai_serialise(side.ai_tree));
+    }
+    {
+        ErrorCapture errors;
+        AiNode* before = side.ai_tree;
+        ai_load(side, dir.string());  // a folder: there, but not readable as a file
+        EXPECT_EQ(errors.messages, (std::vector<std::string>{"can't load AI data"}));
+        EXPECT_EQ(side.ai_tree, before);
+    }
+    ai_release_tree(side.ai_tree);
+}
+
+}  // namespace
