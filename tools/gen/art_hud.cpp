@@ -188,7 +188,7 @@ Wave announcer(const GenContext& g, const char* name, bool impact)
         mix_into(out, boom, 0.6f);
         mix_into(out, crack, 0.4f);
     }
-    reverb(out, 0.8f, 0.35f);
+    reverb(out, 0.5f, 0.3f);
     normalise(out, 0.9f);
     return out;
 }
