@@ -56,6 +56,18 @@ struct StreamSource {
     int next() { return pack_getc(f); }  // EOF (-1) at the end
 };
 
+// The data ended at column x of the row decoded in turn `row`: the rest of the
+// picture stays index 0.
+void clear_unwritten(uint8_t* indices, const PcxHeader& h, bool mirror_x, bool flip_y, int row, int x) {
+    const int width = h.width;
+    int y = flip_y ? h.height - 1 - row : row;
+    if (x < width) std::memset(indices + static_cast<size_t>(y) * width + (mirror_x ? 0 : x), 0, width - x);
+    for (int r = row + 1; r < h.height; ++r) {
+        int ry = flip_y ? h.height - 1 - r : r;
+        std::memset(indices + static_cast<size_t>(ry) * width, 0, static_cast<size_t>(width));
+    }
+}
+
 // Decodes the rows into dest: 8-bit images into a width x height index buffer,
 // 24-bit images straight into a 24-bit bitmap. A run that crosses the end of a
 // row is cut there; running out of data ends the picture (the rest stays 0).
@@ -72,18 +84,25 @@ bool decode_rows(Source& src, const PcxHeader& h, bool mirror_x, bool flip_y, ui
         int x = 0;
         while (x < row_bytes) {
             int c = src.next();
-            if (c < 0) return false;
             int run = 1;
-            if ((c & 0xC0) == 0xC0) {
+            if (c >= 0 && (c & 0xC0) == 0xC0) {
                 run = c & 0x3F;
                 c = src.next();
-                if (c < 0) return false;
+            }
+            if (c < 0) {
+                if (line8) clear_unwritten(indices, h, mirror_x, flip_y, row, x);
+                return false;
             }
             if (run > row_bytes - x) run = row_bytes - x;
             if (line8) {
-                for (int end = x + run; x < end; ++x) {
-                    if (x < width) line8[mirror_x ? width - 1 - x : x] = static_cast<uint8_t>(c);
+                // The copies that land inside the picture form one span, mirrored or not.
+                int visible = std::min(x + run, width) - x;
+                if (visible == 1) {
+                    line8[mirror_x ? width - 1 - x : x] = static_cast<uint8_t>(c);
+                } else if (visible > 1) {
+                    std::memset(line8 + (mirror_x ? width - x - visible : x), c, static_cast<size_t>(visible));
                 }
+                x += run;
             } else {
                 for (int end = x + run; x < end; ++x) {
                     int plane = x / bpl;
@@ -98,10 +117,29 @@ bool decode_rows(Source& src, const PcxHeader& h, bool mirror_x, bool flip_y, ui
 
 // Colour table of the working palette (6 bits a component) in a bitmap depth,
 // as the library's conversion of loaded 8-bit images computes it.
-void colour_table(const PALETTE pal, int depth, int out[256]) {
-    for (int i = 0; i < 256; ++i) {
-        out[i] = makecol_depth(depth, _rgb_scale_6[pal[i].r], _rgb_scale_6[pal[i].g], _rgb_scale_6[pal[i].b]);
+// Fighters are drawn with the same palette frame after frame, so the last
+// table is kept and reused while the palette and the pixel format stay the
+// same (a new graphics mode may change where red, green and blue sit).
+const int* colour_table(const PALETTE pal, int depth) {
+    struct Cache {
+        RGB pal[256];
+        int depth = 0;
+        int format[3] = {};
+        int table[256];
+    };
+    thread_local Cache cache;
+    int format[3] = {makecol_depth(depth, 255, 0, 0), makecol_depth(depth, 0, 255, 0), makecol_depth(depth, 0, 0, 255)};
+    if (cache.depth == depth && std::memcmp(cache.format, format, sizeof format) == 0 &&
+        std::memcmp(cache.pal, pal, sizeof cache.pal) == 0) {
+        return cache.table;
     }
+    for (int i = 0; i < 256; ++i) {
+        cache.table[i] = makecol_depth(depth, _rgb_scale_6[pal[i].r], _rgb_scale_6[pal[i].g], _rgb_scale_6[pal[i].b]);
+    }
+    std::memcpy(cache.pal, pal, sizeof cache.pal);
+    std::memcpy(cache.format, format, sizeof format);
+    cache.depth = depth;
+    return cache.table;
 }
 
 // Makes the target bitmap from the decoded indices. For high and true colour
@@ -114,8 +152,7 @@ BitmapPtr indices_to_bitmap(const uint8_t* indices, int width, int height, const
         for (int y = 0; y < height; ++y) std::memcpy(bmp->line[y], indices + static_cast<size_t>(y) * width, width);
         return bmp;
     }
-    int table[256];
-    colour_table(pal, depth, table);
+    const int* table = colour_table(pal, depth);
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = indices + static_cast<size_t>(y) * width;
         switch (depth) {
@@ -161,10 +198,13 @@ void start_palette(PALETTE pal, const PcxHeader& h) {
 }
 
 // Scratch index buffer, kept between decodes: decoding runs at every draw.
-uint8_t* index_buffer(size_t bytes) {
+// Every pixel is written by the decode (or cleared when the data ends early),
+// except the columns beyond a row's bytes when the header gives short rows.
+uint8_t* index_buffer(const PcxHeader& h) {
     thread_local std::vector<uint8_t> buffer;
+    size_t bytes = static_cast<size_t>(h.width) * h.height;
     if (buffer.size() < bytes) buffer.resize(bytes);
-    std::memset(buffer.data(), 0, bytes);
+    if (h.bytes_per_line < h.width) std::memset(buffer.data(), 0, bytes);
     return buffer.data();
 }
 
@@ -202,7 +242,7 @@ BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* ex
     MemorySource src{data + PcxHeaderSize, size - PcxHeaderSize};
     if (h.planes == 3) return decode_truecolour(src, h, flip_y);
 
-    uint8_t* indices = index_buffer(static_cast<size_t>(h.width) * h.height);
+    uint8_t* indices = index_buffer(h);
     decode_rows(src, h, mirror_x, flip_y, indices, nullptr);
 
     PALETTE pal;
@@ -250,7 +290,7 @@ BitmapPtr load_pcx_stream(PACKFILE* stream, const uint8_t* external_palette, uin
     StreamSource src{stream};
     if (h.planes == 3) return decode_truecolour(src, h, false);
 
-    uint8_t* indices = index_buffer(static_cast<size_t>(h.width) * h.height);
+    uint8_t* indices = index_buffer(h);
     decode_rows(src, h, false, false, indices, nullptr);
 
     PALETTE pal;

@@ -153,6 +153,37 @@ TEST(PcxDecode, RunLengthEdgeCases) {
     }
 }
 
+TEST(PcxDecode, PixelsTheDataNeverReachesAreIndexZeroInEveryOrientation) {
+    // Decodes share a scratch buffer: a busy image first, so stale pixels would show.
+    auto pal = test_palette();
+    auto busy = test_indices(5, 4);
+    for (auto& v : busy) v = static_cast<uint8_t>(v | 1);
+    Bytes full = encode_pcx8(5, 4, busy.data(), pal.data());
+    struct Case {
+        const char* name;
+        int bytes_per_line;
+        Bytes rle;
+        bool mirror, flip;
+        std::vector<int> expected;  // indices as shown, row by row
+    };
+    const std::vector<Case> cases = {
+        {"cut in row 1", 6, {0xC6, 3, 0xC2, 4}, false, false, {3, 3, 3, 3, 3, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"cut in row 1, mirrored", 6, {0xC6, 3, 0xC2, 4}, true, false,
+         {3, 3, 3, 3, 3, 0, 0, 0, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"cut in row 1, flipped", 6, {0xC6, 3, 0xC2, 4}, false, true,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0, 3, 3, 3, 3, 3}},
+        {"rows shorter than the picture", 3, {0xC3, 7, 0xC3, 7, 0xC3, 7, 0xC3, 7}, false, false,
+         {7, 7, 7, 0, 0, 7, 7, 7, 0, 0, 7, 7, 7, 0, 0, 7, 7, 7, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(decode_pcx_flipped(full.data(), full.size(), nullptr, c.mirror, c.flip, false), nullptr);
+        Bytes pcx = raw_pcx(5, 4, c.bytes_per_line, c.rle, pal.data(), false);
+        BitmapPtr bmp = decode_pcx_flipped(pcx.data(), pcx.size(), nullptr, c.mirror, c.flip, false);
+        expect_pixels(bmp.get(), 5, 4, [&](int x, int y) { return converted_colour(&pal[3 * c.expected[y * 5 + x]]); });
+    }
+}
+
 TEST(PcxDecode, TrueColourImageIsFlippedButNeverMirrored) {
     const int w = 5, h = 3;
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
