@@ -102,6 +102,13 @@ struct IndexedImage {
 // Median-cut palette of at most 255 colours from the opaque pixels, ordered dithering of
 // strength `dither` (0: none, 1: one palette step); alpha below 0.5 becomes index 0.
 IndexedImage quantise(const Canvas& c, float dither = 0.6f);
+// One palette for many images (a fighter's frames share the palette the engine recolours).
+struct Palette256 {
+    uint8_t rgb[768] = {};
+    int count = 0;  // entries in use, entry 0 included
+};
+Palette256 build_palette(const std::vector<const Canvas*>& canvases);
+IndexedImage map_to_palette(const Canvas& c, const Palette256& palette, float dither = 0.6f);
 
 // ---- synth.cpp: sound synthesis into float samples at 22050 Hz, mono.
 constexpr int SampleRate = 22050;

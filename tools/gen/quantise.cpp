@@ -27,19 +27,17 @@ uint8_t to8(float v)
 
 }  // namespace
 
-IndexedImage quantise(const Canvas& c, float dither)
+Palette256 build_palette(const std::vector<const Canvas*>& canvases)
 {
-    IndexedImage img;
-    img.w = c.w;
-    img.h = c.h;
-    img.pixels.assign(size_t(c.w) * size_t(c.h), 0);
-    img.palette[0] = 255;
-    img.palette[1] = 0;
-    img.palette[2] = 255;
+    Palette256 out{};
+    out.rgb[0] = 255;
+    out.rgb[1] = 0;
+    out.rgb[2] = 255;
 
     // Histogram on 6 bits per channel: fine enough for smooth skies, small enough to cut fast.
     std::vector<Bin> bins(1u << 18);
-    for (const Rgba& p : c.px) {
+    for (const Canvas* canvas : canvases)
+    for (const Rgba& p : canvas->px) {
         if (p.a < 0.5f)
             continue;
         uint8_t r = to8(p.r), g = to8(p.g), b = to8(p.b);
@@ -58,7 +56,7 @@ IndexedImage quantise(const Canvas& c, float dither)
         if (bin.count)
             entries.push_back({float(bin.r) / bin.count, float(bin.g) / bin.count, float(bin.b) / bin.count, bin.count});
     if (entries.empty())
-        return img;
+        return out;
 
     // Median cut: split the box with the largest weighted spread at its weighted median.
     struct Range {
@@ -129,7 +127,23 @@ IndexedImage quantise(const Canvas& c, float dither)
     }
     for (size_t i = 0; i < pal.size(); ++i)
         for (int k = 0; k < 3; ++k)
-            img.palette[3 * (i + 1) + k] = uint8_t(std::clamp(int(std::lround(pal[i][size_t(k)])), 0, 255));
+            out.rgb[3 * (i + 1) + k] = uint8_t(std::clamp(int(std::lround(pal[i][size_t(k)])), 0, 255));
+    out.count = int(pal.size()) + 1;
+    return out;
+}
+
+IndexedImage map_to_palette(const Canvas& c, const Palette256& palette, float dither)
+{
+    IndexedImage img;
+    img.w = c.w;
+    img.h = c.h;
+    img.pixels.assign(size_t(c.w) * size_t(c.h), 0);
+    std::copy(palette.rgb, palette.rgb + 768, img.palette);
+    std::vector<std::array<float, 3>> pal;
+    for (int i = 1; i < palette.count; ++i)
+        pal.push_back({float(palette.rgb[3 * i]), float(palette.rgb[3 * i + 1]), float(palette.rgb[3 * i + 2])});
+    if (pal.empty())
+        return img;
 
     // The dither amplitude follows the palette's typical step so flat areas stay flat.
     float step = 255.0f / std::cbrt(float(pal.size())) * 0.35f * dither;
@@ -160,4 +174,9 @@ IndexedImage quantise(const Canvas& c, float dither)
             img.pixels[size_t(y) * size_t(c.w) + size_t(x)] = uint8_t(cache[key]);
         }
     return img;
+}
+
+IndexedImage quantise(const Canvas& c, float dither)
+{
+    return map_to_palette(c, build_palette({&c}), dither);
 }
