@@ -22,10 +22,12 @@ int main(int argc, char** argv)
             g.voices_dir = argv[++i];
         else if (a == "--preview" && i + 1 < argc)
             g.preview_dir = argv[++i];
+        else if (a == "--test-fighter" && i + 1 < argc)
+            return gen_test_fighter(argv[++i]) ? 0 : 1;
         else if (a[0] != '-' && g.game_dir.empty())
             g.game_dir = a;
         else {
-            std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR]\n");
+            std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] | gen --test-fighter DIR\n");
             return 2;
         }
     }
