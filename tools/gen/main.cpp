@@ -13,8 +13,12 @@ void preview(const GenContext& g, const std::string& name, const Canvas& c)
     write_png(g.preview_dir + "/" + name + ".png", quantise(c));
 }
 
+int probe_main(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--probe") == 0)
+        return probe_main(argc - 2, argv + 2);
     GenContext g;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -27,12 +31,12 @@ int main(int argc, char** argv)
         else if (a[0] != '-' && g.game_dir.empty())
             g.game_dir = a;
         else {
-            std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] | gen --test-fighter DIR\n");
+            std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] | gen --test-fighter DIR | gen --probe IMAGE X Y ...\n");
             return 2;
         }
     }
     if (g.game_dir.empty()) {
-        std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR]\n");
+        std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] | gen --test-fighter DIR | gen --probe IMAGE X Y ...\n");
         return 2;
     }
     struct Step {
