@@ -5,26 +5,10 @@
 #include <cstdlib>
 
 #include "app/scene.h"
+#include "fight/controller_params.h"
 #include "fight/fight.h"
 
 namespace {
-
-const ExprNode* param(const StateController& controller, size_t slot) {
-    return slot < controller.params.size() ? controller.params[slot].get() : nullptr;
-}
-
-// A parameter "has a value" when its key was given and it does not evaluate to the undefined value.
-bool int_param(const Player& player, const ExprNode* tree, int32_t& out) {
-    if (!tree) return false;
-    out = exec_btree(player, tree);
-    return out != UndefinedValue;
-}
-
-bool float_param(const Player& player, const ExprNode* tree, float& out) {
-    if (!tree) return false;
-    out = exec_fbtree(player, tree);
-    return out != UndefinedFloat;
-}
 
 bool int_slot(const Player& player, const StateController& c, size_t slot, int32_t& out) {
     return int_param(player, param(c, slot), out);

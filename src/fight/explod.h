@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "assets/assets.h"
+#include "expr/expr.h"
 
 struct Player;
 
@@ -16,15 +17,8 @@ enum : int {
     ExplodSlotCount
 };
 
-// Explod postype codes (the symbols p1, p2, Front, Left, Right; Back is the hit word 2203).
-enum : int {
-    PostypeP1 = 2300,
-    PostypeP2 = 2301,
-    PostypeFront = 2302,
-    PostypeBack = 2203,
-    PostypeLeft = 2304,
-    PostypeRight = 2305,
-};
+// postype takes the codes of the symbols p1, p2, Front, Left and Right; Back is the hit word's.
+constexpr int PosBack = HitBack;
 
 constexpr int ExplodRemoveAtActionEnd = -2;  // removetime default: the action's total time
 
@@ -39,7 +33,7 @@ struct Explod {
     float pos_y = 0.0f;
     float x = 0.0f;  // current position, world units
     float y = 0.0f;
-    int postype = PostypeP1;
+    int postype = PosP1;
     int facing = 1;   // mirrored horizontally when negative
     int vfacing = 1;  // flipped vertically when negative
     int bindtime = 0;  // ticks left bound to its anchor; -1 for ever

@@ -1,5 +1,6 @@
 // explod_create.cpp: the Explod controller: a new effect from its parameters, and its placement.
 #include "app/scene.h"
+#include "fight/controller_params.h"
 #include "fight/fight.h"
 
 const Action* fight_effect_actions = nullptr;
@@ -7,34 +8,14 @@ const SpriteArchive* fight_effect_sprites = nullptr;
 
 namespace {
 
-const ExprNode* param(const StateController& controller, size_t slot) {
-    return slot < controller.params.size() ? controller.params[slot].get() : nullptr;
-}
-
-bool int_value(const Player& player, const ExprNode* tree, int32_t& out) {
-    if (!tree) return false;
-    const int32_t value = exec_btree(player, tree);
-    if (value == UndefinedValue) return false;
-    out = value;
-    return true;
-}
-
-bool float_value(const Player& player, const ExprNode* tree, float& out) {
-    if (!tree) return false;
-    const float value = exec_fbtree(player, tree);
-    if (value == UndefinedFloat) return false;
-    out = value;
-    return true;
-}
-
 void byte_value(const Player& player, const ExprNode* tree, uint8_t& out) {
     int32_t value;
-    if (int_value(player, tree, value)) out = value != 0 ? 1 : 0;
+    if (int_param(player, tree, value)) out = value != 0 ? 1 : 0;
 }
 
 // Symbols such as p2 or Front have no value when evaluated; their code is read from the node.
 bool symbol_value(const Player& player, const ExprNode* tree, int32_t& out) {
-    if (int_value(player, tree, out)) return true;
+    if (int_param(player, tree, out)) return true;
     if (tree && tree->kind == NodeName) {
         out = tree->code;
         return true;
@@ -52,28 +33,28 @@ void place_explod(Explod& e, const Player& p) {
     const float right_side = cam_x - right_margin + 160.0f + e.pos_x;
     const float left_side = cam_x + left_margin - 160.0f - e.pos_x;
     switch (e.postype) {
-    case PostypeP1:
+    case PosP1:
         e.x = p.x_pos + p.facing * e.pos_x;
         e.y = p.y_pos + e.pos_y;
         break;
-    case PostypeP2:
+    case PosP2:
         if (!p.enemy) break;
         e.x = p.enemy->x_pos + p.enemy->facing * e.pos_x;
         e.y = p.enemy->y_pos + e.pos_y;
         break;
-    case PostypeFront:
+    case PosFront:
         e.x = p.facing == 1 ? right_side : left_side;
         e.y = top + e.pos_y;
         break;
-    case PostypeBack:
+    case PosBack:
         e.x = p.facing == 1 ? left_side : right_side;
         e.y = top + e.pos_y;
         break;
-    case PostypeLeft:
+    case PosLeft:
         e.x = cam_x - 160.0f + e.pos_x;
         e.y = top + e.pos_y;
         break;
-    case PostypeRight:
+    case PosRight:
         e.x = cam_x + 160.0f - e.pos_x;
         e.y = top + e.pos_y;
         break;
@@ -87,41 +68,41 @@ void create_explod(Player& p, const StateController& c) {
     auto e = std::make_unique<Explod>();
     const ExprNode* anim = param(c, ExplodAnim);
     if (code_count(anim) == 2) {
-        int_value(p, code_item(1, anim), e->anim_prefix);
-        int_value(p, code_item(2, anim), e->anim);
+        int_param(p, code_item(1, anim), e->anim_prefix);
+        int_param(p, code_item(2, anim), e->anim);
     } else {
-        int_value(p, anim, e->anim);
+        int_param(p, anim, e->anim);
     }
-    int_value(p, param(c, ExplodId), e->id);
+    int_param(p, param(c, ExplodId), e->id);
     const ExprNode* pos = param(c, ExplodPos);
-    float_value(p, list_item(1, pos), e->pos_x);
-    float_value(p, list_item(2, pos), e->pos_y);
+    float_param(p, list_item(1, pos), e->pos_x);
+    float_param(p, list_item(2, pos), e->pos_y);
     symbol_value(p, param(c, ExplodPostype), e->postype);
     place_explod(*e, p);
-    int_value(p, param(c, ExplodFacing), e->facing);
-    int_value(p, param(c, ExplodVfacing), e->vfacing);
-    int_value(p, param(c, ExplodBindtime), e->bindtime);
+    int_param(p, param(c, ExplodFacing), e->facing);
+    int_param(p, param(c, ExplodVfacing), e->vfacing);
+    int_param(p, param(c, ExplodBindtime), e->bindtime);
     if (e->bindtime == 0) e->facing = p.facing * e->facing;
-    float_value(p, list_item(1, param(c, ExplodVel)), e->vel_x);
-    float_value(p, list_item(2, param(c, ExplodVel)), e->vel_y);
-    float_value(p, list_item(1, param(c, ExplodAccel)), e->accel_x);
-    float_value(p, list_item(2, param(c, ExplodAccel)), e->accel_y);
-    int_value(p, list_item(1, param(c, ExplodRandom)), e->random_x);
-    int_value(p, list_item(2, param(c, ExplodRandom)), e->random_y);
-    int_value(p, param(c, ExplodRemovetime), e->removetime);
+    float_param(p, list_item(1, param(c, ExplodVel)), e->vel_x);
+    float_param(p, list_item(2, param(c, ExplodVel)), e->vel_y);
+    float_param(p, list_item(1, param(c, ExplodAccel)), e->accel_x);
+    float_param(p, list_item(2, param(c, ExplodAccel)), e->accel_y);
+    int_param(p, list_item(1, param(c, ExplodRandom)), e->random_x);
+    int_param(p, list_item(2, param(c, ExplodRandom)), e->random_y);
+    int_param(p, param(c, ExplodRemovetime), e->removetime);
     byte_value(p, param(c, ExplodSupermove), e->supermove);
-    int_value(p, param(c, ExplodSupermovetime), e->supermovetime);
-    int_value(p, param(c, ExplodPausemovetime), e->pausemovetime);
-    float_value(p, list_item(1, param(c, ExplodScale)), e->scale_x);
-    float_value(p, list_item(2, param(c, ExplodScale)), e->scale_y);
-    int_value(p, param(c, ExplodSprpriority), e->sprpriority);
+    int_param(p, param(c, ExplodSupermovetime), e->supermovetime);
+    int_param(p, param(c, ExplodPausemovetime), e->pausemovetime);
+    float_param(p, list_item(1, param(c, ExplodScale)), e->scale_x);
+    float_param(p, list_item(2, param(c, ExplodScale)), e->scale_y);
+    int_param(p, param(c, ExplodSprpriority), e->sprpriority);
     byte_value(p, param(c, ExplodOntop), e->ontop);
-    for (int k = 0; k < 3; ++k) int_value(p, list_item(k + 1, param(c, ExplodShadow)), e->shadow[k]);
+    for (int k = 0; k < 3; ++k) int_param(p, list_item(k + 1, param(c, ExplodShadow)), e->shadow[k]);
     byte_value(p, param(c, ExplodOwnpal), e->ownpal);
     byte_value(p, param(c, ExplodRemoveongethit), e->removeongethit);
     byte_value(p, param(c, ExplodIgnorehitpause), e->ignorehitpause);
-    int_value(p, param(c, ExplodTrans), e->trans);
-    int_value(p, param(c, ExplodAlpha), e->alpha);
+    int_param(p, param(c, ExplodTrans), e->trans);
+    int_param(p, param(c, ExplodAlpha), e->alpha);
 
     if (e->anim >= 0) {
         if (e->anim_prefix == TypeF) {

@@ -1,19 +1,8 @@
 // sound_request.cpp: the PlaySnd controller's request.
+#include "fight/controller_params.h"
 #include "fight/fight.h"
 
 namespace {
-
-const ExprNode* param(const StateController& controller, size_t slot) {
-    return slot < controller.params.size() ? controller.params[slot].get() : nullptr;
-}
-
-bool int_value(const Player& player, const ExprNode* tree, int& out) {
-    if (!tree) return false;
-    const int32_t value = exec_btree(player, tree);
-    if (value == UndefinedValue) return false;
-    out = value;
-    return true;
-}
 
 enum : size_t { SndValue, SndVolume, SndChannel, SndLowpriority, SndFreqmul, SndLoop, SndPan, SndAbspan };
 
@@ -26,29 +15,29 @@ void build_sound_request(const Player& p, const StateController& c, SoundRequest
     if (code_count(first) == 2) {
         // A letter in front of the group ("F5"): the letter picks the archive.
         int prefix = SoundPrefixNone;
-        if (int_value(p, code_item(1, first), prefix)) {
+        if (int_param(p, code_item(1, first), prefix)) {
             request.prefix = prefix == TypeF ? TypeF : SoundPrefixNone;
-            int_value(p, code_item(2, first), request.group);
+            int_param(p, code_item(2, first), request.group);
         }
     } else {
-        int_value(p, first, request.group);
+        int_param(p, first, request.group);
     }
     if (list_count(value) == 2) {
         request.number = -1;
-        int_value(p, list_item(2, value), request.number);
+        int_param(p, list_item(2, value), request.number);
     } else {
         request.number = 0;
     }
-    int_value(p, param(c, SndVolume), request.volume);
-    int_value(p, param(c, SndChannel), request.channel);
-    int_value(p, param(c, SndLowpriority), request.lowpriority);
+    int_param(p, param(c, SndVolume), request.volume);
+    int_param(p, param(c, SndChannel), request.channel);
+    int_param(p, param(c, SndLowpriority), request.lowpriority);
     if (const ExprNode* freqmul = param(c, SndFreqmul)) {
         const float f = exec_fbtree(p, freqmul);
         if (f != UndefinedFloat) request.freqmul = f;
     }
-    int_value(p, param(c, SndLoop), request.loop);
-    int_value(p, param(c, SndPan), request.pan);
-    if (int_value(p, param(c, SndAbspan), request.pan)) request.abspan = 1;
+    int_param(p, param(c, SndLoop), request.loop);
+    int_param(p, param(c, SndPan), request.pan);
+    if (int_param(p, param(c, SndAbspan), request.pan)) request.abspan = 1;
 }
 
 // Sound playback takes the requests over; until it exists they are dropped here.

@@ -350,7 +350,7 @@ TEST(Controllers, ExplodIsCreatedFromItsParameters) {
     EXPECT_EQ(first.sprites, &r.data.sprites);
     const Explod& second = *first.next;
     EXPECT_EQ(second.prev, &first);
-    EXPECT_EQ(second.postype, PostypeP2);
+    EXPECT_EQ(second.postype, PosP2);
     EXPECT_FLOAT_EQ(second.x, 95.0f);  // 5 units in front of the enemy, who faces left
     EXPECT_EQ(second.removetime, -1);
     EXPECT_EQ(second.facing, -1);      // bound: still relative
