@@ -16,12 +16,14 @@ protected:
     CharacterData enemy_data;
     Stage stage;
     Camera saved_camera;
-    Match saved_match;
+    int32_t saved_round_no = 0;
+    RoundPhase saved_phase = PhaseStartWait;
 
     void SetUp() override {
         ExprFixture::SetUp();
         saved_camera = camera;
-        saved_match = match;
+        saved_round_no = match.round_no;
+        saved_phase = match.phase;
         stage.screenleft = 15;
         stage.screenright = 25;
         camera.x = 100;
@@ -97,7 +99,8 @@ protected:
 
     void TearDown() override {
         camera = saved_camera;
-        match = saved_match;
+        match.round_no = saved_round_no;
+        match.phase = saved_phase;
     }
 };
 
