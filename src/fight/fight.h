@@ -138,13 +138,48 @@ void execute_controller(Player& player, const StateController& controller);
 void build_sound_request(const Player& player, const StateController& controller, SoundRequest& request);
 void play_snd_request(Player& player, const SoundRequest& request);
 
-// hit.cpp: attacks, guarding and being hit
+// ---------------------------------------------------------------------------
+// Hit resolution and the engine's own movement. The match flow runs one fight tick as:
+// check_hits, player_tick of P1 then P2, release_targets, push_players, both clsn_contact
+// flags cleared, then clsn_test unless both sides have move type I.
+
+// hit_def.cpp: the HitDef controller arms an attack and evaluates its parameters, with the
+// default of every key that is absent, into the attacker's active HitDef
 void execute_hitdef(Player& player, const StateController& controller);
+
+// hit_check.cpp: contacts between attack and body boxes, and who hits whom
+// End of a tick: a side's clsn_contact is set when a Clsn1 box of its current frame touches a
+// Clsn2 box of the other's (positions truncated, boxes mirrored by facing, touching counts).
+void clsn_test(Player& p1, Player& p2);
+// Start of the next tick: from the contacts, the armed HitDefs, the hit flags, the targets'
+// state types and the priorities, sets hit_success, got_hit and the Guarded byte, disarms the
+// HitDefs that connect and gives each connecting side its TargetID.
+void check_hits(Player& p1, Player& p2);
+// After both ticks: a TargetID is let go once its target is no longer being hit.
+void release_targets(Player& p1, Player& p2);
+// A position or product in whole units, truncated toward zero; far values saturate.
+int32_t whole_units(double value);
+
+// hit_guard.cpp: guarding
+// In a guard state (120 to 132, 150 to 155), or idle with control and "holdback" held.
+bool is_guarding(Player& player);
+// Step 5 of player_tick: into the guard states when an attacker is near, out when it is not.
 void guard_step(Player& player);
+
+// hit_apply.cpp: step 8b of player_tick: what the hit check decided, applied to this side
+// (damage, KO, pauses, received velocities, sparks, sounds and the get-hit or guard state)
 void apply_hit(Player& player);
 
-// physics.cpp: the engine's own movement and transitions
+// hit_sound_stub.cpp: a hit or guard sound of the attacker's HitDef for the hit player (the
+// letter S: the hit player's own sounds, else the common ones)
+void play_hit_sound(const Player& player, const LetteredSound& sound);
+
+// physics.cpp: friction, gravity and landing, widths, the engine-driven state changes, motion
+// within the stage and the screen, turning, and the push between the two bodies
 void physics_step(Player& player);
 void engine_transitions(Player& player);
+// Horizontal motion and its limits; player_tick follows it with the vertical step, the action
+// clocks and the animation advance. Without a stage only the screen limits apply.
 void move_step(Player& player);
 void auto_turn(Player& player);
+void push_players(Player& p1, Player& p2);
