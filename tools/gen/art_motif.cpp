@@ -130,17 +130,26 @@ TextStyle small_caps(int scale, std::vector<Stop> fill)
     return st;
 }
 
-// A dark glass panel with a bright bevelled rim.
-Canvas panel(int w, int h, Rgba rim, float alpha)
+// A dark glass panel with a double rim and a jewel on its top edge.
+Canvas panel(int w, int h, Rgba rim)
 {
-    Canvas c(w, h);
-    fill_rect(c, 0, 0, float(w), float(h), solid(hex(0x05040c, 1)));
-    fill_rect(c, 1, 1, w - 1.0f, h - 1.0f, vgradient({{0, hex(0x2c2454)}, {float(h), hex(0x120e26)}}));
-    fill_rect(c, 2, 2, w - 2.0f, 3, solid(mix(rim, hex(0xffffff), 0.4f)));
-    fill_rect(c, 2, h - 3.0f, w - 2.0f, h - 2.0f, solid(scale_rgb(rim, 0.5f)));
-    fill_rect(c, 2, 3, 3, h - 3.0f, solid(scale_rgb(rim, 0.8f)));
-    fill_rect(c, w - 3.0f, 3, w - 2.0f, h - 3.0f, solid(scale_rgb(rim, 0.6f)));
-    (void)alpha;
+    Canvas c(w, h + 6);
+    float top = 6;
+    fill_rect(c, 0, top, float(w), top + h, solid(hex(0x05040c)));
+    fill_rect(c, 1, top + 1, w - 1.0f, top + h - 1, vgradient({{top, hex(0x342a62)}, {top + h, hex(0x100c22)}}));
+    // Glass sheen across the upper third.
+    fill_polygon(c, {{2, top + 2}, {w - 2.0f, top + 2}, {w - 2.0f, top + h * 0.22f}, {2, top + h * 0.34f}},
+                 solid(hex(0xffffff, 0.06f)));
+    fill_rect(c, 2, top + 2, w - 2.0f, top + 3, solid(mix(rim, hex(0xffffff), 0.4f)));
+    fill_rect(c, 2, top + h - 3, w - 2.0f, top + h - 2, solid(scale_rgb(rim, 0.5f)));
+    fill_rect(c, 2, top + 3, 3, top + h - 3, solid(scale_rgb(rim, 0.8f)));
+    fill_rect(c, w - 3.0f, top + 3, w - 2.0f, top + h - 3, solid(scale_rgb(rim, 0.6f)));
+    fill_rect(c, 5, top + 5, w - 5.0f, top + 6, solid(scale_rgb(rim, 0.35f)));
+    fill_rect(c, 5, top + h - 6, w - 5.0f, top + h - 5, solid(scale_rgb(rim, 0.25f)));
+    float cx = w * 0.5f;
+    fill_polygon(c, {{cx, 0}, {cx + 7, top + 1}, {cx, top + 8}, {cx - 7, top + 1}}, solid(hex(0x05040c)));
+    fill_polygon(c, {{cx, 1.5f}, {cx + 5, top + 1}, {cx, top + 6}, {cx - 5, top + 1}},
+                 vgradient({{0, hex(0xfff0c0)}, {top + 6, rim}}));
     return c;
 }
 
@@ -165,8 +174,8 @@ void title_art(const GenContext& g, std::vector<SpriteEntry>& spr)
     add_sprite(spr, 5, 0, logo.w / 2, 0, logo);
     Canvas sub = render_text("ARENA OF ECHOES", small_caps(2, {{0, hex(0xffe6f0)}, {1, hex(0xff9ab8)}}));
     add_sprite(spr, 5, 1, sub.w / 2, 0, sub);
-    Canvas menu_panel = panel(132, 90, hex(0xff9a6a), 1);
-    add_sprite(spr, 6, 0, 66, 0, menu_panel);
+    Canvas menu_panel = panel(132, 90, hex(0xff9a6a));
+    add_sprite(spr, 6, 0, 66, 6, menu_panel);
     Canvas foot = render_text("2026 VOSTRI PROJECT", small_caps(1, {{0, hex(0xb8a8d8)}, {1, hex(0x8878b0)}}));
     add_sprite(spr, 7, 0, foot.w, 0, foot);
 
@@ -178,7 +187,7 @@ void title_art(const GenContext& g, std::vector<SpriteEntry>& spr)
         composite(shot, ground, 0, 206);
         composite(shot, logo, 160 - logo.w / 2, 22);
         composite(shot, sub, 160 - sub.w / 2, 92);
-        composite(shot, menu_panel, 160 - 66, 124);
+        composite(shot, menu_panel, 160 - 66, 118);
         composite(shot, foot, 316 - foot.w, 228);
         preview(g, "title", shot);
     }
