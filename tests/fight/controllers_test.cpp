@@ -266,6 +266,35 @@ TEST(Controllers, StatesAndActions) {
     run_cases(cases, std::size(cases));
 }
 
+TEST(Controllers, KeysWithoutValuesChangeNothing) {
+    const Case cases[] = {
+        {"VelSet x =", [](Player& p) { p.x_speed = 3; }, "type = VelSet\nx =\ny", [](const Player& p) {
+             EXPECT_FLOAT_EQ(p.x_speed, 3.0f);
+             EXPECT_FLOAT_EQ(p.y_speed, 0.0f);
+         }},
+        {"LifeSet value =", [](Player& p) { p.life = 50; }, "type = LifeSet\nvalue =", [](const Player& p) { EXPECT_EQ(p.life, 50); }},
+        {"VarSet index without value", nullptr, "type = VarSet\nv =\nvalue = 3", [](const Player& p) {
+             for (int v : p.var) EXPECT_EQ(v, 0);
+         }},
+        {"VarSet var() without index", nullptr, "type = VarSet\nvar = 3", [](const Player& p) {
+             for (int v : p.var) EXPECT_EQ(v, 0);
+         }},
+        {"PosAdd garbage", [](Player& p) { p.x_pos = 7; }, "type = PosAdd\nx = ((\ny = \"up\"", [](const Player& p) {
+             EXPECT_FLOAT_EQ(p.x_pos, 7.0f);
+             EXPECT_FLOAT_EQ(p.y_pos, 0.0f);
+         }},
+        // The value key is there without a value: the state stays, but ctrl still applies.
+        {"ChangeState value =", [](Player& p) { p.ctrl = 1; }, "type = ChangeState\nvalue =\nctrl = 0", [](const Player& p) {
+             EXPECT_EQ(p.stateno, 0);
+             EXPECT_EQ(p.ctrl, 0);
+         }},
+        {"Width value =", [](Player& p) { p.player_front = 16; }, "type = Width\nvalue =\nplayer = ,", [](const Player& p) {
+             EXPECT_EQ(p.player_front, 16);
+         }},
+    };
+    run_cases(cases, std::size(cases));
+}
+
 TEST(Controllers, VarRandomStaysInItsRange) {
     struct Range {
         const char* text;

@@ -32,6 +32,8 @@ TEST(ControllerFires, TriggerallAndTheFirstHoldingGroup) {
         {"trigger1 = 1\ntrigger1 = 0.5\n", false},              // "&&" needs integer operands
         {"trigger1 = Var(60)\n", false},                        // undefined never holds
         {"trigger1 = \n", false},
+        {"trigger1 = ((Time\n", false},                        // malformed: compiles to nothing
+        {"trigger1 = Time=-1\n", false},
         {"trigger1 = \"text\"\n", false},
         {"", false},
     };
