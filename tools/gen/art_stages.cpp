@@ -248,7 +248,21 @@ Canvas mist(int w, int h, int seed)
 
 Canvas temple_cliffs()
 {
-    Canvas c = ridge_strip(440, 120, 131, 3, 20, 80, {{40, hex(0x8aa4b4)}, {120, hex(0x5a7484)}}, hex(0xf8f0d8, 0.8f));
+    Canvas c = ridge_strip(440, 120, 131, 3, 20, 80, {{40, hex(0x9ab0bc)}, {120, hex(0x4a6474)}}, hex(0xf8f0d8, 0.8f));
+    // Rock: vertical streaks and lit ledges; mist gathers at the foot of the cliffs.
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            Rgba& p = c.at(x, y);
+            if (p.a < 0.5f)
+                continue;
+            float streak = fbm(x / 5.0f, y / 40.0f, 133, 4), ledge = fbm(x / 30.0f, y / 4.0f, 137, 3);
+            p = scale_rgb(p, 0.78f + 0.35f * streak);
+            if (ledge > 0.62f)
+                p = mix(p, hex(0xe8e4d8), 0.35f);
+            float fog = std::max(0.0f, (y - 80.0f) / 40.0f);
+            p = mix(p, hex(0xd8e4ec), fog * 0.7f);
+            p.a = 1;
+        }
     // A temple on the highest crag: stacked roofs with upturned eaves.
     float tx = 150, base = 120 - (20 + 60 * wrap_fbm(150, 440, 3, 0.3f, 131)) + 4;
     for (int k = 0; k < 4; ++k) {
@@ -276,10 +290,10 @@ Canvas temple_near()
                          vgradient({{ly - 7 * s, hex(0x4a7a4a)}, {ly + 7 * s, hex(0x1a3a2a)}}));
         }
     };
-    pine(40, 150, 1.4f);
+    pine(60, 150, 1.4f);
     pine(600, 150, 1.5f);
-    pine(430, 150, 0.8f);
-    for (float x : {150.0f, 490.0f}) {
+    pine(520, 150, 0.8f);
+    for (float x : {200.0f, 440.0f}) {
         fill_rect(c, x - 7, 40, x + 7, 150, hgradient({{x - 7, hex(0xb8b0a0)}, {x + 7, hex(0x6a6458)}}));
         fill_rect(c, x - 10, 34, x + 10, 42, solid(hex(0x8a8274)));
         fill_rect(c, x - 10, 34, x + 10, 35, solid(hex(0xe8e0d0)));
