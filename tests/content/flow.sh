@@ -6,19 +6,10 @@
 # tests/e2e/content_flow.sh, where CTest runs it (same environment variables).
 set -uo pipefail
 bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
-gen="$build/gen"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=common.sh
+. "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
-[ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
-cp -r "$src/game" "$work/game"
-mkdir -p "$work/game/chars/mannequin"
-cp "$src/tests/content/mannequin/"mannequin.{def,cmd,cns} "$work/game/chars/mannequin/"
-"$gen" --test-fighter "$work/game/chars/mannequin" || fail "gen --test-fighter failed"
+game_with_mannequin "$work/game"
 # Two cells of the same fighter, so both sides start on a character.
 sed -i 's/^\[Characters\]$/[Characters]\nmannequin\nmannequin/' "$work/game/data/select.def"
 
@@ -92,5 +83,4 @@ colour_is "$work/harbour-fight.pcx" 160 230 'r > g && g > b' "the harbour's wood
 colour_is "$work/temple-fight.pcx" 160 230 'r > 80 && g > 80 && b > 80' "the temple's stone terrace"
 colour_is "$work/temple-fight.pcx" 160 40 'b > 150 && b > r' "the temple's morning sky"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "content_flow: ok"
+finish content_flow

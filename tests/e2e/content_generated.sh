@@ -3,15 +3,9 @@
 # committed files byte for byte (so nobody edits them by hand and the generator stays
 # deterministic), and every file the game's text files name exists.
 set -uo pipefail
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
-gen="$build/gen"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../content/common.sh
+. "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
-[ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
 generated=(data/system.sff data/system.snd data/fight.sff data/fightfx.sff data/common.snd
            stages/harbour.sff stages/temple.sff)
 mkdir -p "$work/game/data" "$work/game/stages"
@@ -58,5 +52,4 @@ while read -r stage; do
   [ -s "$src/game/$stage" ] || fail "the roster lists $stage, which is not shipped"
 done < <(sed -n '/^\[ExtraStages\]/,/^\[/{/^[^[;]/p}' "$src/game/data/select.def")
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "content_generated: ok"
+finish content_generated

@@ -5,14 +5,9 @@
 # scenario must pass through its states in order: walking, crouching, jumping, hopping back,
 # guarding, standing, air and trip hits, launches, falls, getting up and knock-outs.
 set -uo pipefail
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../content/common.sh
+. "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
-[ -x "$build/gen" ] || { echo "FAIL: $build/gen is not built"; exit 1; }
 libs=("$build"/libvostri_*.a)
 [ -e "${libs[0]}" ] || { echo "FAIL: no engine libraries in $build"; exit 1; }
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -24,10 +19,7 @@ grep -q '^VOSTRI_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && flags+=(-fsanitize
   $(pkg-config --libs allegro) -o "$work/run" 2>"$work/build.log" ||
   { echo "FAIL: the fight runner does not build:"; head -20 "$work/build.log"; exit 1; }
 
-cp -r "$src/game" "$work/game"
-mkdir -p "$work/game/chars/mannequin"
-cp "$src/tests/content/mannequin/"mannequin.{def,cmd,cns} "$work/game/chars/mannequin/"
-"$build/gen" --test-fighter "$work/game/chars/mannequin" || fail "gen --test-fighter failed"
+game_with_mannequin "$work/game"
 
 LEFT=82 RIGHT=83 UP=84 DOWN=85 A=1 B=2 C=3 P2_BACK=12 P2_UP=9
 out="$work/out"
@@ -94,5 +86,4 @@ states knockout 2 5000 5030 5050 5100 5101 5150
 value knockout 2 life '== 0'
 grep -q "^P2 states:.* 5150$" "$out.knockout" || fail "knockout: P2 does not stay down (5150 last)"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "content_states: ok"
+finish content_states
