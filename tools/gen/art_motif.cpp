@@ -153,10 +153,33 @@ Canvas panel(int w, int h, Rgba rim)
     return c;
 }
 
+// Twinkles over the night part of the sky: each star brightens in its own frame of four.
+Canvas twinkles(int frame)
+{
+    Canvas c(320, 110);
+    Rng r(17);
+    for (int i = 0; i < 24; ++i) {
+        float x = r.range(4, 316), y = r.range(4, 90);
+        int phase = int(r.next() % 4);
+        if (phase != frame)
+            continue;
+        float arm = r.range(2.5f, 4.5f);
+        Rgba glow = hex(0xfff4e0, 0.9f);
+        stroke_line(c, {x - arm, y}, {x + arm, y}, 1.0f, solid(glow), Paint::Add);
+        stroke_line(c, {x, y - arm}, {x, y + arm}, 1.0f, solid(glow), Paint::Add);
+        fill_ellipse(c, x, y, 1.2f, 1.2f, solid(hex(0xffffff)), Paint::Add);
+    }
+    for (Rgba& p : c.px)
+        p.a = p.a > 0.15f ? 1.0f : 0.0f;
+    return c;
+}
+
 void title_art(const GenContext& g, std::vector<SpriteEntry>& spr)
 {
     Canvas sky = sky_dusk();
     add_sprite(spr, 0, 0, 0, 0, sky);
+    for (int f = 0; f < 4; ++f)
+        add_sprite(spr, 0, 10 + f, 0, 0, twinkles(f));
     Canvas far = mountains(320, 80, 11, hex(0x3a2160), hex(0x57306e), hex(0xff9ab0, 0.6f), 4, 60);
     add_sprite(spr, 1, 0, 0, 0, far);
     Canvas clouds = cloud_strip(320, 50, 21, hex(0xffb49a), hex(0x6a3a7a));
