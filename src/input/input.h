@@ -143,7 +143,7 @@ void ai_step(Player& player, int now);
 // What the recognizer answers for a computer side.
 bool ai_command_active(const Player& player, int index);
 
-// ai_file.cpp: the data file of one ordered pairing
+// ai_file.cpp, ai_pairing.cpp: the data file of one ordered pairing
 
 // "Vostri60701.exe" and its zero in 16 bytes, then 16 zero bytes.
 constexpr int AiHeaderSize = 32;
@@ -154,7 +154,9 @@ enum class AiReadResult { NoFile, CantOpen, Invalid, Loaded };
 // `ai` file, or its roster DEF with the extension "ai" when that is empty.
 std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fullname,
                          std::string_view enemy_bare_name);
-// Empty when a side has no roster entry or no enemy: there is no pairing to name.
+// The name above for a side and its enemy, from their roster entries. Defined by
+// the roster code beside RosterEntry, which holds the files it is built from;
+// empty when a side has no roster entry or no enemy.
 std::string ai_file_name(const Player& player);
 // The file's bytes for a tree (header, then nodes from the lowest key up).
 std::vector<uint8_t> ai_serialise(const AiNode* tree);
