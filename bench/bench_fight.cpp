@@ -58,7 +58,7 @@ struct Fight {
     Fight() {
         static bool installed = install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
         (void)installed;
-        DefFile cmd = def_file_from_text(read_text(FixtureDir / "fixo.cmd") + extra_command_state(35));
+        DefFile cmd = def_file_from_text(read_text(FixtureDir / "fixo.cmd") + extra_command_state(37));
         load_commands(data.commands, cmd);
         load_states(data, cmd);
         load_states(data, load_def_file(file_name(FixtureDir / "common.cns")));
