@@ -122,8 +122,8 @@ BitmapPtr decode_sprite_pcx(const Sprite& sprite);
 BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* external_palette,
                              bool mirror_x, bool flip_y, bool mask_index0);
 // Reads one PCX image from an open stream; palette_out (768 bytes, may be null)
-// receives the image's own 256-colour palette when it has one. A failure closes
-// the stream (the caller must not use it afterwards).
+// receives the image's own 256-colour palette when it has one and no external
+// palette is given. The stream stays open whatever happens: the caller closes it.
 BitmapPtr load_pcx_stream(PACKFILE* stream, const uint8_t* external_palette, uint8_t* palette_out);
 
 // ---------------------------------------------------------------------------
