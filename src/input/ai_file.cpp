@@ -173,13 +173,7 @@ void ai_load(Player& player, const std::string& path) {
     // of its nodes, so it closes and a new one opens on the next tick.
     ai_release_tree(player.ai_tree);
     player.ai_tree = tree;
-    player.ai_node = nullptr;
-    player.ai_window_start = -1;
-    player.ai_window_end = -1;
-    player.ai_life_at_start = 0;
-    player.ai_enemy_life_at_start = 0;
-    player.ai_power_at_start = 0;
-    player.ai_enemy_power_at_start = 0;
+    ai_close_window(player);
 }
 
 void ai_save(Player& player, const std::string& path) {

@@ -70,6 +70,12 @@ void learn_and_close(Player& player, int now) {
         situation.bad[i] = saturating_add(situation.bad[i], bad);
     }
 
+    ai_close_window(player);
+}
+
+}  // namespace
+
+void ai_close_window(Player& player) {
     player.ai_window_start = -1;
     player.ai_window_end = -1;
     player.ai_life_at_start = 0;
@@ -78,8 +84,6 @@ void learn_and_close(Player& player, int now) {
     player.ai_enemy_power_at_start = 0;
     player.ai_node = nullptr;
 }
-
-}  // namespace
 
 void ai_step(Player& player, int now) {
     if (!player.is_computer || !player.enemy) return;

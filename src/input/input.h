@@ -140,6 +140,8 @@ int ai_bad(const AiSituation& situation, int index);
 
 // Step 1 of a fighter's tick; `now` is the fight tick counter (Match.tick_count).
 void ai_step(Player& player, int now);
+// No window open: the snapshots 0, no node in use. A new window opens on the next step.
+void ai_close_window(Player& player);
 // What the recognizer answers for a computer side.
 bool ai_command_active(const Player& player, int index);
 
