@@ -143,8 +143,9 @@ const int* colour_table(const PALETTE pal, int depth) {
 }
 
 // Makes the target bitmap from the decoded indices. For high and true colour
-// targets this writes through a 256-entry colour table instead of creating an
-// 8-bit bitmap and converting it: the same pixels for a fraction of the work.
+// targets this writes through a 256-entry colour table, the one the library's
+// conversion of loaded images uses, instead of creating an 8-bit bitmap and
+// converting it: the same pixels with one bitmap less per draw.
 BitmapPtr indices_to_bitmap(const uint8_t* indices, int width, int height, const PALETTE pal, int depth) {
     BitmapPtr bmp(create_bitmap_ex(depth, width, height));
     if (!bmp) return nullptr;
