@@ -26,6 +26,13 @@ struct HitDefSlots {
         return value;
     }
 
+    // A word such as Hit, Miss, Dodge or None has no value of its own: its code is the value.
+    int symbol(const ExprNode* node, int fallback) const {
+        int32_t value;
+        if (int_param(player, node, value)) return value;
+        return node && node->kind == NodeName ? node->code : fallback;
+    }
+
     int i(int slot, int fallback) const { return integer(tree(slot), fallback); }
     float f(int slot, float fallback) const { return real(tree(slot), fallback); }
     // Item k (from 1) of a pair or list slot.
@@ -85,7 +92,7 @@ void evaluate_slots(const HitDefSlots& s, HitDef& h, const CharacterData* data) 
     h.air_animtype = s.i(HdAirAnimtype, h.animtype);
     h.fall_animtype = s.i(HdFallAnimtype, h.air_animtype == HitUp ? HitUp : HitBack);
     h.priority = s.item(HdPriority, 1, 4);
-    h.priority_type = s.item(HdPriority, 2, PriorityHit);
+    h.priority_type = s.symbol(list_item(2, s.tree(HdPriority)), PriorityHit);
     s.ints(HdDamage, h.damage, {0, 0});
     s.ints(HdPausetime, h.pausetime, {0, 0});
     s.ints(HdGuardPausetime, h.guard_pausetime, {h.pausetime[0], h.pausetime[1]});
@@ -94,8 +101,8 @@ void evaluate_slots(const HitDefSlots& s, HitDef& h, const CharacterData* data) 
     s.ints(HdSparkxy, h.sparkxy, {0, 0});
     h.hitsound = s.sound(HdHitsound);
     h.guardsound = s.sound(HdGuardsound);
-    h.ground_type = s.i(HdGroundType, GroundHigh);
-    h.air_type = s.i(HdAirType, h.ground_type);
+    h.ground_type = s.symbol(s.tree(HdGroundType), GroundHigh);
+    h.air_type = s.symbol(s.tree(HdAirType), h.ground_type);
     h.ground_slidetime = s.i(HdGroundSlidetime, 0);
     h.ground_hittime = s.i(HdGroundHittime, 0);
     h.guard_hittime = s.i(HdGuardHittime, h.ground_hittime);
