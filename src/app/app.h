@@ -69,6 +69,7 @@ struct RunOptions {
     std::string keys_path;  // key script, empty: none
     std::vector<ShotRequest> shots;
     std::string dir;        // working directory, empty: unchanged
+    std::string sound_log;  // one line per sample started, empty: no log
 };
 
 extern RunOptions run_options;

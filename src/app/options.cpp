@@ -40,13 +40,18 @@ bool set_ticks(RunOptions& o, const char* value, std::string& error) {
     return false;
 }
 
-bool set_keys(RunOptions& o, const char* value, std::string& error) {
+// The value of an option that names a file, made absolute.
+bool read_file_option(const char* option, const char* value, std::string& out, std::string& error) {
     if (*value == 0) {
-        error = "--keys needs a file name";
+        error = std::string(option) + " needs a file name";
         return false;
     }
-    o.keys_path = absolute_path(value);
+    out = absolute_path(value);
     return true;
+}
+
+bool set_keys(RunOptions& o, const char* value, std::string& error) {
+    return read_file_option("--keys", value, o.keys_path, error);
 }
 
 // TICK:PATH; the path may itself hold colons.
@@ -74,6 +79,10 @@ bool set_dir(RunOptions& o, const char* value, std::string& error) {
     return true;
 }
 
+bool set_sound_log(RunOptions& o, const char* value, std::string& error) {
+    return read_file_option("--sound-log", value, o.sound_log, error);
+}
+
 struct OptionRow {
     const char* name;
     const char* value_name;  // nullptr: the option takes no value
@@ -88,6 +97,7 @@ constexpr OptionRow option_table[] = {
     {"--keys", "FILE", set_keys, "hold keys from a key script (lines \"TICK KEY KEY ...\")"},
     {"--shot", "TICK:PATH", add_shot, "save the frame of that tick as PCX (repeatable)"},
     {"--dir", "PATH", set_dir, "run in that working directory"},
+    {"--sound-log", "FILE", set_sound_log, "write a line for every sample started (works headless)"},
 };
 
 }  // namespace

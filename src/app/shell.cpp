@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/scene.h"
+#include "app/sound.h"
 #include "deffile/deffile.h"
 #include "fight/player.h"
 #include "input/input.h"
@@ -168,6 +169,7 @@ bool prepare_run(const RunOptions& options, std::string& error) {
                      [](const ShotRequest& a, const ShotRequest& b) { return a.tick < b.tick; });
     next_shot = 0;
     tick_limit = options.ticks;
+    if (!options.sound_log.empty() && !open_sound_log(options.sound_log, error)) return false;
     if (!options.dir.empty()) {
         std::error_code ec;
         std::filesystem::current_path(options.dir, ec);

@@ -136,6 +136,7 @@ void execute_controller(Player& player, const StateController& controller);
 
 // sound_request.cpp: the PlaySnd controller's request, handed to sound playback
 void build_sound_request(const Player& player, const StateController& controller, SoundRequest& request);
+// app/sound_play.cpp: plays a request from the fighter's own sounds, or the common ones for F
 void play_snd_request(Player& player, const SoundRequest& request);
 
 // ---------------------------------------------------------------------------
@@ -170,7 +171,7 @@ void guard_step(Player& player);
 // (damage, KO, pauses, received velocities, sparks, sounds and the get-hit or guard state)
 void apply_hit(Player& player);
 
-// hit_sound_stub.cpp: a hit or guard sound of the attacker's HitDef for the hit player (the
+// app/sound_play.cpp: a hit or guard sound of the attacker's HitDef for the hit player (the
 // letter S: the hit player's own sounds, else the common ones)
 void play_hit_sound(const Player& player, const LetteredSound& sound);
 

@@ -1,4 +1,4 @@
-// sound_request.cpp: the PlaySnd controller's request.
+// sound_request.cpp: the PlaySnd controller's request, which sound playback (app/sound.h) plays.
 #include "fight/controller_params.h"
 #include "fight/fight.h"
 
@@ -39,6 +39,3 @@ void build_sound_request(const Player& p, const StateController& c, SoundRequest
     int_param(p, param(c, SndPan), request.pan);
     if (int_param(p, param(c, SndAbspan), request.pan)) request.abspan = 1;
 }
-
-// Sound playback takes the requests over; until it exists they are dropped here.
-void play_snd_request(Player& player, const SoundRequest& request) {}

@@ -1,0 +1,64 @@
+// sound_log.cpp: --sound-log: one line per sample started, so that headless runs show what
+// would have been heard.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "app/sound.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::unique_ptr<std::FILE, FileCloser> sound_log;
+
+struct NamedArchive {
+    const SoundArchive* archive;
+    std::string name;
+};
+std::vector<NamedArchive> archive_names;
+
+}  // namespace
+
+bool open_sound_log(const std::string& path, std::string& error) {
+    sound_log.reset(std::fopen(path.c_str(), "w"));
+    if (sound_log) return true;
+    error = "can't write the sound log " + path;
+    return false;
+}
+
+void close_sound_log() { sound_log.reset(); }
+
+bool sound_log_open() { return sound_log != nullptr; }
+
+void name_sound_archive(const SoundArchive* archive, const std::string& name) {
+    for (NamedArchive& named : archive_names)
+        if (named.archive == archive) {
+            named.name = name;
+            return;
+        }
+    archive_names.push_back({archive, name});
+}
+
+std::string sound_archive_name(const SoundArchive* archive, const Player* owner) {
+    if (archive && archive == common_sound_archive) return "common";
+    // Both sides may play the same character, so the side that plays the sound names it.
+    if (owner && owner->chardata && archive == &owner->chardata->sounds) return owner == &P2 ? "p2" : "p1";
+    for (const NamedArchive& named : archive_names)
+        if (named.archive == archive) return named.name;
+    for (const Player* side : {&P1, &P2})
+        if (side->chardata && archive == &side->chardata->sounds) return side == &P2 ? "p2" : "p1";
+    return "sounds";
+}
+
+void log_sample_start(const std::string& archive, int32_t group, int32_t number, int volume, int pan,
+                      int frequency, int loop) {
+    if (!sound_log) return;
+    std::fprintf(sound_log.get(), "%lld %s %d %d %d %d %d %d\n", static_cast<long long>(ticks_run),
+                 archive.c_str(), int(group), int(number), volume, pan, frequency, loop);
+    // A run may end through allegro_exit or a report, so each line is on disk at once.
+    std::fflush(sound_log.get());
+}
