@@ -1,7 +1,25 @@
-// match.h: the match in progress, as the triggers read it; the round flow fills it.
+// match.h: the arcade mode and the match in progress: arcade steps, round phases, the match
+// and round records, the round announcements' settings, the headless fight set-up and state log.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "assets/assets.h"
+#include "deffile/deffile.h"
+
+struct Game;
+struct Player;
+struct RunOptions;
+
+// ArcadeStep codes, the values of Arcade::step.
+enum : int {
+    StepLeave = 200,  // back to the title menu
+    StepFight = 500,
+    StepSelect = 600,
+    StepVersus = 700,
+};
+using ArcadeStep = int;
 
 // RoundPhase codes, the values of Match::phase.
 enum : int {
@@ -25,17 +43,208 @@ enum : int {
     RoundLost = 108,
 };
 
+// States the round decision sends the fighters to.
+enum : int {
+    StateTimeOverLose = 170,
+    StateDrawGame = 175,
+    StateWinPose = 180,
+};
+
 // One round's result, filed in the sides' match records when the round is decided.
 struct RoundRecord {
     std::unique_ptr<RoundRecord> next;
     int32_t kind = 0;     // 0 until the round is decided
     uint8_t perfect = 0;  // the winner ended the round with full life
+
+    RoundRecord() = default;
+    RoundRecord(const RoundRecord&) = delete;
+    RoundRecord& operator=(const RoundRecord&) = delete;
+    // Unlinks iteratively: a long run of rounds must not recurse once per record.
+    ~RoundRecord() {
+        std::unique_ptr<RoundRecord> rest = std::move(next);
+        while (rest) rest = std::move(rest->next);
+    }
 };
 
+// One side's rounds of one match; the fight HUD's win icons read the list.
+struct MatchRecord {
+    int32_t rounds = 0;      // rounds filed
+    int32_t rounds_won = 0;  // filed records whose kind is not RoundLost
+    std::unique_ptr<RoundRecord> round_records;  // in filing order
+    RoundRecord* last_round = nullptr;
+    MatchRecord* next = nullptr;  // the Player's list of matches played (the match flow owns the records)
+};
+
+// The phase-810 counter and the times computed from the [Round] values at each reset.
+struct IntroTimer {
+    int32_t counter = 0;
+    int32_t text_at = 0;         // round.time
+    int32_t fight_text_end = 0;  // round.time + round.default.displaytime
+    int32_t round_snd_at = 0;    // round.time + round.sndtime
+    int32_t fight_anim_at = 0;   // fight_text_end + fight.time
+    int32_t fight_snd_at = 0;    // fight_text_end + fight.sndtime
+    int32_t ctrl_at = 0;         // fight_anim_at + ctrl.time
+};
+
+// The phase-830 counter, the slow-motion ticks left and the [Round] times it uses.
+struct KoTimer {
+    int32_t counter = 0;
+    int32_t slow_left = 0;  // slow.time x 3 at reset
+    int32_t ko_time = 0;
+    int32_t ko_sndtime = 0;
+    int32_t over_waittime = 0;
+};
+
+// The phase-840 counter and the [Round] times it is compared with.
+struct OverTimer {
+    int32_t counter = 0;
+    int32_t over_hittime = 0;
+    int32_t over_wintime = 0;
+    int32_t over_time = 0;
+    int32_t win_time = 0;
+};
+
+// The fight in progress. Its tick counter is fight_tick_count (fight.h), which the learning
+// opponent reads.
 struct Match {
+    std::unique_ptr<MatchRecord> p1_record;  // handed to the Players at match end
+    std::unique_ptr<MatchRecord> p2_record;
+    std::unique_ptr<RoundRecord> round_record = std::make_unique<RoundRecord>();  // the current round's
+    int32_t p1_wins = 0;
+    int32_t p2_wins = 0;
+    int32_t draws = 0;
     int32_t round_no = 1;  // 1 for the first round
     RoundPhase phase = PhaseStartWait;
-    std::unique_ptr<RoundRecord> round_record = std::make_unique<RoundRecord>();  // the current round's
+    int32_t start_wait = 0;  // ticks left in phase 800
+    IntroTimer intro_timer;
+    int32_t fight_timer = 0;  // ticks of phase 820 in this round
+    KoTimer ko_timer;
+    OverTimer over_timer;
 };
 
 inline Match match;
+
+// The arcade mode's own state.
+struct Arcade {
+    ArcadeStep step = StepSelect;
+    int32_t versus_wait = 0;  // ticks left on the versus screen
+    // A --fight run: step 600 passes straight to the versus step with the given set-up, and
+    // the program ends after the match.
+    uint8_t fight_run = 0;
+};
+
+inline Arcade arcade;
+
+// ---------------------------------------------------------------------------
+// round_settings.cpp: what the round flow reads of the fight screen's file: [Round], the time
+// counter's speed and the announcements' resources. The fight HUD's record keeps the same
+// values; until it is loaded at start-up, this record stands in with the file's defaults
+// and is filled by load_round_settings for --fight runs.
+
+constexpr size_t AnnounceTextWidth = 199;
+
+// One [Round] element, as far as the announcements use it.
+struct RoundElement {
+    int32_t anim = -1;            // action number, -1 none
+    int32_t font[3] = {-1, 0, 0};  // number, bank, alignment (-1 left, 0 centred, 1 right)
+    int32_t snd[2] = {-1, -1};    // group, number
+    std::string text;             // as written, quotes included; up to 199 characters
+    int32_t offset[2] = {0, 0};
+    int32_t displaytime = 1;
+    int32_t layerno = 0;
+    int32_t time = 0;
+    int32_t sndtime = 0;
+};
+
+constexpr int RoundSoundCount = 9;  // round1 to round9
+
+struct RoundSettings {
+    RoundElement round;
+    RoundElement round_default;
+    int32_t match_wins = 0;
+    int32_t match_maxdrawgames = 0;  // kept only
+    int32_t start_waittime = 0;
+    int32_t pos[2] = {0, 0};
+    RoundElement round_n[RoundSoundCount];  // round1 to round9
+    RoundElement fight;
+    RoundElement ctrl;
+    RoundElement KO;
+    RoundElement DKO;
+    RoundElement TO;
+    RoundElement slow;
+    int32_t over_waittime = 0;
+    int32_t over_hittime = 0;
+    int32_t over_wintime = 0;
+    int32_t over_time = 0;
+    RoundElement win;
+    RoundElement win2;  // kept only
+    RoundElement draw;
+    int32_t framespercount = 0;  // [Time]: ticks per count of the round timer
+
+    // The fight file's own actions, its sff and snd archives (none: nothing shown or played).
+    const Action* actions = nullptr;
+    const SpriteArchive* sprites = nullptr;
+    const SoundArchive* sounds = nullptr;
+};
+
+extern RoundSettings round_settings;
+
+// Reads the [Round] section, [Time] framespercount and the [Files] resources of a fight file
+// into `out` (the file's defaults first) and loads the resources, kept to the end of the run.
+void load_round_settings(RoundSettings& out, const FileName& fight_file);
+// The same from text (tests); resources are not loaded.
+void read_round_settings(RoundSettings& out, const DefFile& file);
+// The fight file named by the configured motif's [Files] `fight`; empty when there is none.
+FileName motif_fight_file();
+
+// ---------------------------------------------------------------------------
+// arcade.cpp: the arcade mode's steps
+
+// One arcade tick (mode 40); returns the next GameMode.
+int arcade_logic(Game& g);
+// Draws the current step's screen into frame_buffer.
+void arcade_draw();
+// Step 700; returns the next step. On its last tick the characters are put on the sides and
+// the match is set up.
+ArcadeStep versus_tick(Game& g);
+// Until the select screen exists: with a --fight set-up the choices are made and the stage
+// chosen at once (700); Esc leaves (200).
+ArcadeStep select_tick_standin(Game& g);
+// For --fight: reads both characters' DEF files, loads the stage and the round settings,
+// and starts the arcade. False when a file is missing (reported).
+bool arcade_start_fight(const RunOptions& options);
+
+// match_flow.cpp: the match and its rounds
+
+// ai_load for both sides, new records, round 1 in phase 800, the timers reset, P2 played by
+// the computer.
+void match_setup();
+// Step 500, once per logic tick; returns the next step.
+ArcadeStep fight_tick(Game& g);
+// Runs the current round phase once; returns StepSelect when the match is over.
+ArcadeStep run_round_phase();
+// The world step of phases 820 and 830 (hits, both fighters, pushing, contacts, camera).
+void world_step(bool release);
+void match_reset();
+void reset_intro_timer(IntroTimer& timer, const RoundSettings& settings);
+void reset_ko_timer(KoTimer& timer, const RoundSettings& settings);
+void reset_over_timer(OverTimer& timer, const RoundSettings& settings);
+// Phase 840's decision: wins, draws, the 170/175/180 states and the filed records.
+void decide_round();
+// Phase 840's result text (win or draw) into announce_texts.
+void show_result_text();
+// An announcement text: the first %d, %i, %u or %s takes `arg` as text, %% is one %, and
+// every other placeholder stays as written, so a format never reads a missing argument.
+std::string format_announcement(const std::string& format, const std::string& arg);
+// Learning data at match end (same character: the winner's side alone, if the computer plays it).
+void save_learning_data();
+// Matches filed so far for one side.
+int32_t match_record_count(const Player& player);
+
+// state_log.cpp: --state-log, one line per logic tick
+bool state_log_open(const std::string& path, std::string& error);
+void state_log_tick(int64_t tick);
+void state_log_close();
+// The line for one tick, without its line feed.
+std::string state_log_line(int64_t tick);
+extern const char* const StateLogHeader;
