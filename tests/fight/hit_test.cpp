@@ -662,7 +662,9 @@ TEST(ApplyHit, KoKindAndPerfectOnTheDecidingHit) {
         EXPECT_EQ(match.round_record->kind, c.want_kind);
         EXPECT_EQ(match.round_record->perfect, c.want_perfect);
         EXPECT_EQ(b.p2.alive, c.want_kind == 0 ? 1 : 0);
-        if (c.want_kind != 0) EXPECT_EQ(b.p2.life, 0);
+        if (c.want_kind != 0) {
+            EXPECT_EQ(b.p2.life, 0);
+        }
     }
 }
 
@@ -834,6 +836,20 @@ TEST(HitFight, TwoAttacksOnTheSameTickResolveByPriority) {
         EXPECT_EQ(b.p1.TargetID, 0);
         EXPECT_EQ(b.p2.TargetID, 0);
     }
+}
+
+TEST(HitFight, AHitDuringTheTargetsPauseIsLost) {
+    Bout b("fight_paused_target");
+    run_hitdef(b.p1, JabHitDef);
+    b.p1.clsn_contact = 1;  // as the previous tick's collision test left it
+    b.p2.hitpause = 3;
+    b.tick();
+    EXPECT_EQ(b.p2.got_hit, 1);
+    EXPECT_EQ(b.p1.Hitdefactive, 0);  // the attack is spent
+    for (int t = 0; t < 5; ++t) b.tick();
+    EXPECT_EQ(b.p2.got_hit, 0);       // the next check cleared it before the pause ended
+    EXPECT_EQ(b.p2.life, 1000);
+    EXPECT_EQ(b.p2.stateno, 0);
 }
 
 TEST(HitFight, AHitThatEmptiesTheLifeKnocksOut) {

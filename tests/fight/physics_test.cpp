@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bout.h"
+#include "rig.h"
 
 namespace {
 
@@ -115,8 +116,12 @@ TEST(EngineTransitions, WalkStandCrouchJumpTable) {
         p.statetime = 4;
         engine_transitions(p);
         EXPECT_EQ(p.stateno, c.want_state);
-        if (c.want_state != c.state || c.want_state == 20) EXPECT_EQ(p.statetime, 0);
-        if (c.want_prev >= 0) EXPECT_EQ(p.prevstateno, c.want_prev);
+        if (c.want_state != c.state || c.want_state == 20) {
+            EXPECT_EQ(p.statetime, 0);
+        }
+        if (c.want_prev >= 0) {
+            EXPECT_EQ(p.prevstateno, c.want_prev);
+        }
         set_special_flag(p, FlagNoWalk, false);
     }
 }
@@ -182,6 +187,24 @@ TEST(EngineTransitions, LyingDownGettingUpLandingAndAirJumps) {
         EXPECT_EQ(p.stateno, c.want_state);
         EXPECT_EQ(p.AirJumpNo, c.want_state == 45 && c.state != 45 ? c.air_jumps + 1 : c.air_jumps);
     }
+}
+
+TEST(EngineTransitions, WithoutTheHoldCommandsNothingIsDriven) {
+    // A character whose command file names none of the four hold commands.
+    rig::Rig r("[Statedef 0]\ntype = S\nctrl = 1\n[Statedef 10]\n[Statedef 20]\n[Statedef 40]\n"
+               "[Statedef 120]\n");
+    Player& p = r.p;
+    for (int byte : {KeyLeft, KeyRight, KeyUp, KeyDown}) {
+        SCOPED_TRACE(byte);
+        hold_in_history(p, {byte});
+        engine_transitions(p);
+        EXPECT_EQ(p.stateno, 0);
+    }
+    hold_in_history(p, {KeyLeft});
+    r.e.movetype = TypeA;
+    EXPECT_FALSE(is_guarding(p));
+    guard_step(p);
+    EXPECT_EQ(p.stateno, 0);
 }
 
 TEST(MoveStep, StageAndScreenLimits) {
@@ -307,7 +330,9 @@ TEST(AutoTurn, TurningTable) {
         EXPECT_EQ(p.facing, c.want_facing);
         EXPECT_FLOAT_EQ(p.x_speed, c.want_facing == 1 ? 1.5f : -1.5f);
         EXPECT_EQ(p.stateno, c.want_state);
-        if (c.want_action >= 0) EXPECT_EQ(p.action->number, c.want_action);
+        if (c.want_action >= 0) {
+            EXPECT_EQ(p.action->number, c.want_action);
+        }
         EXPECT_EQ(p.type, c.want_type);
         EXPECT_FALSE(special_flag(p, FlagNoAutoTurn));  // cleared every tick
     }
