@@ -39,8 +39,14 @@ void land(Player& attacker, Player& target) {
 // Both attacks would land: the higher priority wins; on equal priorities the priority types
 // decide, and an exchange of Hit against Hit hits both without either counting as a success.
 void trade(Player& p1, Player& p2) {
-    if (p1.hitdef.priority > p2.hitdef.priority) return land(p1, p2);
-    if (p1.hitdef.priority < p2.hitdef.priority) return land(p2, p1);
+    if (p1.hitdef.priority > p2.hitdef.priority) {
+        land(p1, p2);
+        return;
+    }
+    if (p1.hitdef.priority < p2.hitdef.priority) {
+        land(p2, p1);
+        return;
+    }
     const int t1 = p1.hitdef.priority_type;
     const int t2 = p2.hitdef.priority_type;
     if (t1 == PriorityHit && t2 == PriorityHit) {
