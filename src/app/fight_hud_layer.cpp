@@ -1,9 +1,38 @@
-// fight_hud_layer.cpp: the fight HUD's pass of one layer inside the fight frame.
+// fight_hud_layer.cpp: the fight HUD's pass of one layer inside the fight frame, fed with
+// the fighters, the match and the configured round time.
+#include "app/match.h"
 #include "app/scene.h"
+#include "character/character.h"
+#include "fight/player.h"
+#include "screens/hud.h"
+#include "screens/screens.h"
 
-// The fight HUD (life and power bars, faces, names, win icons, timer) is drawn
-// here, layer by layer, once the HUD exists; until then the pass draws nothing.
-void draw_fight_hud_layer(BITMAP* target, int layer) {
-    (void)target;
-    (void)layer;
+namespace {
+
+HudFighter hud_fighter(const Player& player, int32_t wins, const MatchRecord* record) {
+    HudFighter fighter;
+    fighter.life = player.life;
+    fighter.power = player.power;
+    if (player.chardata) {
+        fighter.life_max = player.chardata->life;
+        fighter.power_max = player.chardata->power;
+        fighter.face_sprites = &player.chardata->sprites;
+    }
+    if (player.roster_entry) fighter.displayname = player.roster_entry->displayname.c_str();
+    fighter.wins = wins;
+    fighter.rounds = record ? record->round_records.get() : nullptr;
+    return fighter;
 }
+
+HudView fight_hud_view() {
+    HudView view;
+    view.side[0] = hud_fighter(P1, match.p1_wins, match.p1_record.get());
+    view.side[1] = hud_fighter(P2, match.p2_wins, match.p2_record.get());
+    view.fight_timer = match.fight_timer;
+    view.time_limit = Config.Time;
+    return view;
+}
+
+}  // namespace
+
+void draw_fight_hud_layer(BITMAP* target, int layer) { draw_hud(FightHud, target, layer, fight_hud_view()); }

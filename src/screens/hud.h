@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "assets/assets.h"
 #include "deffile/deffile.h"
@@ -165,8 +164,9 @@ extern FightHudRecord FightHud;
 // defaults), then loads the resources in this order: sff, fightfx.sff, fightfx.air, snd,
 // common.snd. A missing file is reported and leaves every element at its default.
 void load_fight_hud(FightHudRecord& hud, const FileName& file);
-// Only the text part, without loading any resource (tests, tools).
-void read_fight_hud(FightHudRecord& hud, const DefFile& file);
+// Only the text part and the file's own actions, without loading any archive. The action
+// lines of file are trimmed in place.
+void read_fight_hud(FightHudRecord& hud, DefFile& file);
 
 // ---------------------------------------------------------------------------
 // hud_draw.cpp: drawing elements, bars, faces, names, win icons and the time
@@ -178,7 +178,7 @@ struct HudFighter {
     int32_t power = 0;
     int32_t power_max = 0;
     const SpriteArchive* face_sprites = nullptr;  // the fighter's own archive; none: no face
-    std::string_view displayname;
+    const char* displayname = nullptr;            // none: no name
     int32_t wins = 0;                      // rounds won in this match
     const RoundRecord* rounds = nullptr;  // this match's records, in filing order
 };
