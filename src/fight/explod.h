@@ -82,5 +82,9 @@ void create_explod(Player& player, const StateController& controller);
 void place_explod(Explod& explod, const Player& player);
 int explod_count(const Player& player);
 
-// explod_update.cpp: the per-tick update (step 2 of a fighter's tick)
+// explod_update.cpp: the per-tick update (step 2 of a fighter's tick), also during hit pause
 void update_explods(Player& player);
+
+// explod_draw.cpp: the player's explods of one layer of the fight frame: those whose
+// sprpriority is the layer (-7 to 7) and are not on top, or in layer 8 those on top
+void draw_explods(const Player& player, BITMAP* target, int layer);

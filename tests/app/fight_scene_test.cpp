@@ -61,34 +61,10 @@ protected:
     std::vector<std::unique_ptr<Action>> owned;
 };
 
-struct Placement {
-    int left = -1, top = -1;  // first column and row of the drawn image
-    int marker_x = -1;        // the white column
-    int blue_y = -1;          // the blue row
-};
+using Placement = MarkedPlacement;
 
-Placement find_image(BITMAP* b) {
-    Placement p;
-    for (int y = 0; y < b->h && p.top < 0; ++y)
-        for (int x = 0; x < b->w; ++x)
-            if (getpixel(b, x, y) != 0) {
-                p.top = y;
-                break;
-            }
-    for (int x = 0; x < b->w && p.left < 0; ++x)
-        for (int y = 0; y < b->h; ++y)
-            if (getpixel(b, x, y) != 0) {
-                p.left = x;
-                break;
-            }
-    if (p.top < 0) return p;
-    const int mid_row = p.top + 30;
-    std::vector<int> white = columns_of(b, mid_row, rgb(255, 255, 255));
-    if (!white.empty()) p.marker_x = white.front();
-    for (int y = 0; y < b->h; ++y)
-        if (getpixel(b, p.left + 20, y) == rgb(0, 0, 255)) p.blue_y = y;
-    return p;
-}
+// The fighter image's white column is probed halfway down, its blue row halfway across.
+Placement find_image(BITMAP* b) { return find_marked_image(b, 30, 20); }
 
 TEST_F(FightScene, FighterPositionByFacingFlipsAndOffsets) {
     struct Case {

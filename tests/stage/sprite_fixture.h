@@ -114,3 +114,33 @@ inline int count_colour(BITMAP* b, int colour) {
             if (getpixel(b, x, y) == colour) ++n;
     return n;
 }
+
+// Where a drawn marked image landed: its bounding corner, its white column (found on row
+// top + probe_row) and its blue row (found on column left + probe_col); -1 where absent.
+struct MarkedPlacement {
+    int left = -1, top = -1;
+    int marker_x = -1;
+    int blue_y = -1;
+};
+
+inline MarkedPlacement find_marked_image(BITMAP* b, int probe_row, int probe_col) {
+    MarkedPlacement p;
+    for (int y = 0; y < b->h && p.top < 0; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (getpixel(b, x, y) != 0) {
+                p.top = y;
+                break;
+            }
+    for (int x = 0; x < b->w && p.left < 0; ++x)
+        for (int y = 0; y < b->h; ++y)
+            if (getpixel(b, x, y) != 0) {
+                p.left = x;
+                break;
+            }
+    if (p.top < 0) return p;
+    std::vector<int> white = columns_of(b, p.top + probe_row, rgb(255, 255, 255));
+    if (!white.empty()) p.marker_x = white.front();
+    for (int y = 0; y < b->h; ++y)
+        if (getpixel(b, p.left + probe_col, y) == rgb(0, 0, 255)) p.blue_y = y;
+    return p;
+}

@@ -1,0 +1,214 @@
+// Sound playback seen through the sound log: which archive, sound, volume, pan, rate and loop
+// each start gets, the delayed-sound queue's timing, and the sounds that must stay silent.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../fight/rig.h"
+#include "app/app.h"
+#include "app/sound.h"
+#include "deffile/config.h"
+
+namespace {
+
+// An archive of short silent-ish sounds with these (group, number) pairs.
+void fill_sounds(SoundArchive& archive, const std::vector<std::pair<int, int>>& pairs) {
+    std::vector<SndEntry> entries;
+    for (auto [group, number] : pairs) {
+        SndEntry entry;
+        entry.group = group;
+        entry.number = number;
+        entry.wav = encode_wav16(1, 11025, std::vector<int16_t>(32, 100));
+        entries.push_back(std::move(entry));
+    }
+    Bytes bytes = encode_snd(entries);
+    archive = SoundArchive{};
+    load_sound_archive_bytes(archive, bytes.data(), bytes.size());
+}
+
+class SoundPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        log_path = (fixture::fresh_dir("sound_log") / "sounds.log").string();
+        std::string error;
+        ASSERT_TRUE(open_sound_log(log_path, error)) << error;
+        fill_sounds(common, {{5, 0}, {5, 1}, {7, 0}});
+        common_sound_archive = &common;
+        sound_queue.clear();
+        ticks_run = 0;
+    }
+    void TearDown() override {
+        close_sound_log();
+        common_sound_archive = nullptr;
+        sound_queue.clear();
+        ticks_run = 0;
+        set_config(ConfigRecord{});
+    }
+
+    // The lines written so far; the log stays open.
+    std::vector<std::string> lines() const {
+        std::ifstream in(log_path);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    std::string log_path;
+    SoundArchive common;
+};
+
+TEST_F(SoundPlay, ArchiveSoundStartsAtBaseVolumeCentredOnce) {
+    SoundArchive menu;
+    fill_sounds(menu, {{100, 0}, {100, 1}});
+    name_sound_archive(&menu, "motif");
+    ticks_run = 17;
+    play_sound(&menu, 100, 1);
+    ConfigRecord louder;
+    louder.SoundWavVolume = 200;  // read again at every start
+    set_config(louder);
+    play_sound(&menu, 100, 0);
+    play_sound(&menu, 100, 2);    // not in the archive
+    play_sound(nullptr, 100, 0);  // no archive loaded
+    EXPECT_EQ(lines(), (std::vector<std::string>{"17 motif 100 1 128 128 1000 0", "17 motif 100 0 200 128 1000 0"}));
+}
+
+TEST_F(SoundPlay, QueueStartsEachRecordAfterItsOwnDelay) {
+    SoundArchive announcer;
+    fill_sounds(announcer, {{1, 0}, {2, 0}});
+    name_sound_archive(&announcer, "fight");
+    queue_sound(&announcer, 1, 0, 5);
+    queue_sound(&announcer, 2, 0, 2);
+    queue_sound(&announcer, 9, 9, 0);  // unknown: leaves the queue silently
+    for (ticks_run = 1; ticks_run <= 8; ++ticks_run) sound_queue_tick();
+    // The later, shorter record plays first; the first one still plays three ticks after it.
+    EXPECT_EQ(lines(), (std::vector<std::string>{"3 fight 2 0 128 128 1000 0", "6 fight 1 0 128 128 1000 0"}));
+    EXPECT_TRUE(sound_queue.empty());
+}
+
+TEST_F(SoundPlay, QueueRemovesOnlyTheRecordThatPlays) {
+    queue_sound(&common, 5, 0, 1);
+    queue_sound(&common, 5, 1, 0);
+    queue_sound(&common, 7, 0, 3);
+    sound_queue_tick();
+    ASSERT_EQ(sound_queue.size(), 2u);
+    EXPECT_EQ(sound_queue.front().sound_group, 5);
+    EXPECT_EQ(sound_queue.front().sound_number, 0);
+    EXPECT_EQ(sound_queue.front().delay, 0);
+    EXPECT_EQ(sound_queue.back().sound_group, 7);
+    EXPECT_EQ(sound_queue.back().delay, 2);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"0 common 5 1 128 128 1000 0"}));
+}
+
+TEST_F(SoundPlay, PlaySndVolumePanRateAndLoop) {
+    struct Case {
+        const char* lines;  // the controller's parameters
+        float x_pos;
+        const char* heard;  // the log line, or "" for silence
+    };
+    const std::vector<Case> cases = {
+        {"value = 5, 0", 0, "p1 5 0 128 0 1000 0"},
+        {"value = 5, 0\npan = -40", 100, "p1 5 0 128 60 1000 0"},
+        {"value = 5, 0\npan = -40", 100.9f, "p1 5 0 128 60 1000 0"},
+        {"value = 5, 0\npan = 10", -20.5f, "p1 5 0 128 0 1000 0"},  // -10 is held at 0
+        {"value = 5, 0\nabspan = -40", 100, "p1 5 0 128 88 1000 0"},
+        {"value = 5, 0\nabspan = 200", 0, "p1 5 0 128 255 1000 0"},
+        {"value = 5, 0\nfreqmul = 1.5", 0, "p1 5 0 128 0 1500 0"},
+        {"value = 5, 0\nfreqmul = 0.25", 0, "p1 5 0 128 0 250 0"},
+        {"value = 5, 0\nfreqmul = 0", 0, ""},
+        {"value = 5, 0\nfreqmul = -1", 0, ""},
+        {"value = 5, 0\nvolume = -28", 0, "p1 5 0 100 0 1000 0"},
+        {"value = 5, 0\nvolume = 300", 0, "p1 5 0 255 0 1000 0"},
+        {"value = 5, 0\nvolume = -300", 0, "p1 5 0 0 0 1000 0"},
+        {"value = 5, 0\nloop = 1\nchannel = 3\nlowpriority = 1", 0, "p1 5 0 128 0 1000 1"},
+        {"value = 5", 0, "p1 5 0 128 0 1000 0"},  // no number: 0
+        {"value = 6, 0", 0, ""},                   // not among the fighter's sounds
+        {"value = F5, 1", 0, "common 5 1 128 0 1000 0"},
+        {"value = F7", 0, "common 7 0 128 0 1000 0"},
+        {"value = F8, 0", 0, ""},  // the common archive lacks it
+        {"value = S5, 0", 0, "p1 5 0 128 0 1000 0"},  // any other letter: the fighter's own
+    };
+    rig::Rig rig("");
+    fill_sounds(rig.data.sounds, {{5, 0}, {1, 0}});
+    for (const Case& c : cases) {
+        close_sound_log();
+        std::string error;
+        ASSERT_TRUE(open_sound_log(log_path, error));
+        rig.p.x_pos = c.x_pos;
+        rig.run(std::string("type = PlaySnd\n") + c.lines);
+        std::vector<std::string> heard = lines();
+        if (*c.heard == 0) {
+            EXPECT_TRUE(heard.empty()) << c.lines;
+        } else {
+            ASSERT_EQ(heard.size(), 1u) << c.lines;
+            EXPECT_EQ(heard[0], std::string("0 ") + c.heard) << c.lines;
+        }
+    }
+}
+
+TEST_F(SoundPlay, RequestWithoutGroupOrNumberIsDropped) {
+    rig::Rig rig("");
+    fill_sounds(rig.data.sounds, {{-1, 0}, {5, -1}});
+    for (int group : {-1, 5}) {
+        SoundRequest request;
+        request.group = group;
+        request.number = group == -1 ? 0 : -1;
+        play_snd_request(rig.p, request);
+    }
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SoundPlay, HitSoundLetterPicksTheArchive) {
+    struct Case {
+        int letter;
+        int group, number;
+        const char* heard;
+    };
+    const std::vector<Case> cases = {
+        {TypeS, 1, 0, "0 p2 1 0 128 128 1000 0"},  // the hit player's own
+        {TypeS, 5, 0, ""},                          // the hit player lacks it: silence
+        {TypeF, 5, 0, "0 common 5 0 128 128 1000 0"},
+        {NoLetter, 7, 0, "0 common 7 0 128 128 1000 0"},
+        {TypeF, 1, 0, ""},  // only the fighter has 1,0
+    };
+    CharacterData data;
+    fill_sounds(data.sounds, {{1, 0}});
+    P2.chardata = &data;
+    for (const Case& c : cases) {
+        close_sound_log();
+        std::string error;
+        ASSERT_TRUE(open_sound_log(log_path, error));
+        LetteredSound sound;
+        sound.letter = c.letter;
+        sound.group = c.group;
+        sound.number = c.number;
+        play_hit_sound(P2, sound);
+        std::vector<std::string> heard = lines();
+        std::vector<std::string> expected;
+        if (*c.heard) expected.push_back(c.heard);
+        EXPECT_EQ(heard, expected) << c.letter << " " << c.group;
+    }
+    P2.chardata = nullptr;
+}
+
+TEST_F(SoundPlay, WithoutCommonSoundsLoadedTheyStaySilent) {
+    common_sound_archive = nullptr;
+    rig::Rig rig("");
+    rig.run("type = PlaySnd\nvalue = F5, 0");
+    LetteredSound sound;
+    sound.letter = TypeF;
+    sound.group = 5;
+    play_hit_sound(rig.p, sound);
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST(SoundLog, UnwritablePathIsRefusedWithItsName) {
+    std::string error;
+    EXPECT_FALSE(open_sound_log("/nonexistent-dir/sounds.log", error));
+    EXPECT_NE(error.find("/nonexistent-dir/sounds.log"), std::string::npos);
+    EXPECT_FALSE(sound_log_open());
+}
+
+}  // namespace
