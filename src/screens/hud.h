@@ -164,6 +164,9 @@ extern FightHudRecord FightHud;
 // defaults), then loads the resources in this order: sff, fightfx.sff, fightfx.air, snd,
 // common.snd. A missing file is reported and leaves every element at its default.
 void load_fight_hud(FightHudRecord& hud, const FileName& file);
+// Makes this HUD's fight effects (hit sparks, F explods) and common sounds the ones the
+// fights use, and names its sound archive "fight" in the sound log. For the loaded global.
+void use_fight_hud(const FightHudRecord& hud);
 // Only the text part and the file's own actions, without loading any archive. The action
 // lines of file are trimmed in place.
 void read_fight_hud(FightHudRecord& hud, DefFile& file);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/sound.h"
+#include "fight/explod.h"
 #include "screens/hud.h"
 
 FightHudRecord FightHud;
@@ -353,4 +355,11 @@ void load_fight_hud(FightHudRecord& hud, const FileName& file) {
     if (!hud.fightfx_air.fullname.empty()) hud.fightfx_actions = load_animations(hud.fightfx_air);
     load_sound_archive(hud.sounds, hud.snd);
     load_sound_archive(hud.common_sounds, hud.common_snd);
+}
+
+void use_fight_hud(const FightHudRecord& hud) {
+    fight_effect_actions = hud.fightfx_actions.get();
+    fight_effect_sprites = &hud.fightfx_sprites;
+    common_sound_archive = &hud.common_sounds;
+    name_sound_archive(&hud.sounds, "fight");
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/sound.h"
 #include "error_capture.h"
+#include "fight/explod.h"
 #include "hud_test_art.h"
 #include "screens/hud.h"
 
@@ -310,6 +312,23 @@ TEST(FightHudLoad, ShippedFightFileLoadsWithoutMessages) {
     }
     EXPECT_GT(hud.time.framespercount, 0);
     EXPECT_GT(hud.round.match_wins, 0);
+}
+
+TEST(FightHudLoad, UsedHudGivesTheFightsItsEffectsAndCommonSounds) {
+    const Action* saved_actions = fight_effect_actions;
+    const SpriteArchive* saved_sprites = fight_effect_sprites;
+    const SoundArchive* saved_sounds = common_sound_archive;
+    auto hud = read_hud("");
+    hud->fightfx_actions = std::make_unique<Action>();
+    use_fight_hud(*hud);
+    EXPECT_EQ(fight_effect_actions, hud->fightfx_actions.get());
+    EXPECT_EQ(fight_effect_sprites, &hud->fightfx_sprites);
+    EXPECT_EQ(common_sound_archive, &hud->common_sounds);
+    EXPECT_EQ(sound_archive_name(&hud->sounds, nullptr), "fight");
+    EXPECT_EQ(sound_archive_name(&hud->common_sounds, nullptr), "common");
+    fight_effect_actions = saved_actions;
+    fight_effect_sprites = saved_sprites;
+    common_sound_archive = saved_sounds;
 }
 
 }  // namespace
