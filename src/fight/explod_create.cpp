@@ -68,7 +68,9 @@ void create_explod(Player& p, const StateController& c) {
     auto e = std::make_unique<Explod>();
     const ExprNode* anim = param(c, ExplodAnim);
     if (code_count(anim) == 2) {
-        int_param(p, code_item(1, anim), e->anim_prefix);
+        // Only F (the common fight effects) means anything; any other letter is the fighter's own.
+        int32_t letter = 0;
+        if (int_param(p, code_item(1, anim), letter) && letter == TypeF) e->anim_prefix = TypeF;
         int_param(p, code_item(2, anim), e->anim);
     } else {
         int_param(p, anim, e->anim);

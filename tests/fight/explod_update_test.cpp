@@ -191,10 +191,15 @@ TEST(ExplodUpdate, CommonEffectsAnimationWithTheLetterF) {
     fight_effect_sprites = &effect_sprites;
     Rig r(States, Actions);
     r.run("type = Explod\nanim = F60");
-    r.run("type = Explod\nanim = 60");  // the fighter has no action 60
+    r.run("type = Explod\nanim = 60");   // the fighter has no action 60
+    r.run("type = Explod\nanim = S30");  // another letter: the fighter's own actions
     fight_effect_actions = nullptr;
     fight_effect_sprites = nullptr;
-    ASSERT_EQ(explod_count(r.p), 1);
+    ASSERT_EQ(explod_count(r.p), 2);
+    const Explod& own = *r.p.explods->next;
+    EXPECT_EQ(own.anim_prefix, 0);
+    EXPECT_EQ(own.action, find_action(r.data.actions.get(), 30));
+    EXPECT_EQ(own.sprites, &r.data.sprites);
     EXPECT_EQ(r.p.explods->anim_prefix, TypeF);
     EXPECT_EQ(r.p.explods->action, find_action(effects.get(), 60));
     EXPECT_EQ(r.p.explods->sprites, &effect_sprites);
