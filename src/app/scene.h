@@ -167,3 +167,10 @@ void draw_fight_hud_layer(BITMAP* target, int layer);                           
 void draw_fight_explods_layer(const Player& player, BITMAP* target, int layer);  // fight_explods_layer.cpp
 void draw_fight_clsn_overlay(BITMAP* scene);                                   // fight_debug_overlays.cpp
 void draw_fight_player_debug(BITMAP* frame);                                   // fight_debug_overlays.cpp
+
+// fight_debug_overlays.cpp: the overlays themselves, for any two sides (the fight passes P1, P2).
+// Widths, ground points and the current frame's collision boxes, on the 320x240 scene.
+void draw_clsn_overlay(BITMAP* scene, const Player& p1, const Player& p2);
+// p1's key history and fields, both positions, the camera and p1's opponent scores, on the
+// 640x480 frame.
+void draw_player_debug(BITMAP* frame, const Player& p1, const Player& p2);
