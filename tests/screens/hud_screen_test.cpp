@@ -7,7 +7,11 @@
 #include <string>
 
 #include "app/match.h"
+#include "app/scene.h"
+#include "character/character.h"
 #include "error_capture.h"
+#include "fight/player.h"
+#include "screens/screens.h"
 #include "hud_test_art.h"
 #include "screens/hud.h"
 
@@ -143,6 +147,60 @@ TEST_F(HudScreen, TimeAndWinIconsAreWhereTheFileSays) {
         for (int x = 148; x < 172; ++x) ASSERT_EQ(getpixel(shot.get(), x, y), getpixel(alone.get(), x, y)) << x << "," << y;
     EXPECT_EQ(getpixel(shot.get(), 36, 80), art_colour(ArtRed));
     EXPECT_EQ(getpixel(shot.get(), 46, 80), art_colour(ArtYellow));
+}
+
+// The fight frame's HUD pass with the global HUD, fighters and match, each put back after.
+TEST(FightFrameHud, PassReadsTheFightersAndTheMatch) {
+    FightHudRecord saved_hud = std::move(FightHud);
+    FightHud = FightHudRecord{};
+    const int saved_life = P1.life;
+    RosterEntry* const saved_entry = P1.roster_entry;
+    CharacterData* const saved_data = P1.chardata;
+    fill_archive(FightHud.sprites, {solid_sprite(1, 1, 100, 2, ArtRed), solid_sprite(7, 0, 4, 4, ArtYellow)});
+    HudSide& bar = FightHud.lifebar.side[1];
+    bar.pos[0] = 200;
+    bar.front.spr[0] = 1;
+    bar.front.spr[1] = 1;
+    bar.range[1] = 100;
+    FightHud.winicon.side[0].pos[0] = 10;
+    FightHud.winicon.side[0].pos[1] = 100;
+    FightHud.winicon.side[0].n.spr[0] = 7;
+    FightHud.winicon.side[0].n.spr[1] = 0;
+    FightHud.winicon.useiconupto = 3;
+    FightHud.time.counter.font[2] = 2;  // no counter in the picture
+
+    CharacterData data;  // life 1000
+    RosterEntry entry;
+    entry.displayname = "Cyd";
+    FightHud.name.side[0].pos[0] = 40;
+    FightHud.name.side[0].pos[1] = 60;
+    P1.chardata = &data;
+    P1.roster_entry = &entry;
+    P1.life = 1000;
+    P2.chardata = &data;
+    P2.life = 250;
+    match.p1_wins = 1;
+    match.p1_record = std::make_unique<MatchRecord>();
+    match.p1_record->round_records = std::make_unique<RoundRecord>();
+    match.p1_record->round_records->kind = KoNormal;
+
+    BitmapPtr target;
+    for (int frame = 0; frame < 40; ++frame) {
+        target = hud_target();
+        for (int layer = 0; layer < 3; ++layer) draw_fight_hud_layer(target.get(), layer);
+    }
+    EXPECT_EQ(colour_span(target.get(), 0, art_colour(ArtRed)), Span(200, 224));
+    EXPECT_EQ(getpixel(target.get(), 10, 100), art_colour(ArtYellow));
+    EXPECT_GT(lit_pixels(target.get(), 40, 60 - text_height(font), 40 + text_length(font, "Cyd"), 59), 0);
+
+    match.p1_wins = 0;
+    match.p1_record.reset();
+    P2.chardata = nullptr;
+    P2.life = 0;
+    P1.life = saved_life;
+    P1.roster_entry = saved_entry;
+    P1.chardata = saved_data;
+    FightHud = std::move(saved_hud);
 }
 
 }  // namespace
