@@ -1,16 +1,18 @@
 // match.h: the arcade mode and the match in progress: arcade steps, round phases, the match
-// and round records, the round announcements' settings, the headless fight set-up and state log.
+// and round records, the phase timers, the headless fight set-up and the state log. The round
+// flow's timings and announcements come from the fight HUD's [Round] (screens/hud.h).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "assets/assets.h"
 #include "deffile/deffile.h"
 
 struct Game;
 struct Player;
 struct RunOptions;
+struct HudRound;
 
 // ArcadeStep codes, the values of Arcade::step.
 enum : int {
@@ -136,68 +138,6 @@ struct Arcade {
 inline Arcade arcade;
 
 // ---------------------------------------------------------------------------
-// round_settings.cpp: what the round flow reads of the fight screen's file: [Round], the time
-// counter's speed and the announcements' resources. The fight HUD's record keeps the same
-// values; until it is loaded at start-up, this record stands in with the file's defaults
-// and is filled by load_round_settings for --fight runs.
-
-constexpr size_t AnnounceTextWidth = 199;
-
-// One [Round] element, as far as the announcements use it.
-struct RoundElement {
-    int32_t anim = -1;            // action number, -1 none
-    int32_t font[3] = {-1, 0, 0};  // number, bank, alignment (-1 left, 0 centred, 1 right)
-    int32_t snd[2] = {-1, -1};    // group, number
-    std::string text;             // as written, quotes included; up to 199 characters
-    int32_t offset[2] = {0, 0};
-    int32_t displaytime = 1;
-    int32_t layerno = 0;
-    int32_t time = 0;
-    int32_t sndtime = 0;
-};
-
-constexpr int RoundSoundCount = 9;  // round1 to round9
-
-struct RoundSettings {
-    RoundElement round;
-    RoundElement round_default;
-    int32_t match_wins = 0;
-    int32_t match_maxdrawgames = 0;  // kept only
-    int32_t start_waittime = 0;
-    int32_t pos[2] = {0, 0};
-    RoundElement round_n[RoundSoundCount];  // round1 to round9
-    RoundElement fight;
-    RoundElement ctrl;
-    RoundElement KO;
-    RoundElement DKO;
-    RoundElement TO;
-    RoundElement slow;
-    int32_t over_waittime = 0;
-    int32_t over_hittime = 0;
-    int32_t over_wintime = 0;
-    int32_t over_time = 0;
-    RoundElement win;
-    RoundElement win2;  // kept only
-    RoundElement draw;
-    int32_t framespercount = 0;  // [Time]: ticks per count of the round timer
-
-    // The fight file's own actions, its sff and snd archives (none: nothing shown or played).
-    const Action* actions = nullptr;
-    const SpriteArchive* sprites = nullptr;
-    const SoundArchive* sounds = nullptr;
-};
-
-extern RoundSettings round_settings;
-
-// Reads the [Round] section, [Time] framespercount and the [Files] resources of a fight file
-// into `out` (the file's defaults first) and loads the resources, kept to the end of the run.
-void load_round_settings(RoundSettings& out, const FileName& fight_file);
-// The same from text (tests); resources are not loaded.
-void read_round_settings(RoundSettings& out, const DefFile& file);
-// The fight file named by the configured motif's [Files] `fight`; empty when there is none.
-FileName motif_fight_file();
-
-// ---------------------------------------------------------------------------
 // arcade.cpp: the arcade mode's steps
 
 // One arcade tick (mode 40); returns the next GameMode.
@@ -210,9 +150,12 @@ ArcadeStep versus_tick(Game& g);
 // Until the select screen exists: with a --fight set-up the choices are made and the stage
 // chosen at once (700); Esc leaves (200).
 ArcadeStep select_tick_standin(Game& g);
-// For --fight: reads both characters' DEF files, loads the stage and the round settings,
-// and starts the arcade. False when a file is missing (reported).
+// For --fight: reads both characters' DEF files and the stage's, and starts the arcade.
+// False when a file is missing (reported).
 bool arcade_start_fight(const RunOptions& options);
+// The fight HUD file named by the configured motif's [Files] `fight` (beside the motif when it
+// has no directory); empty without one. Start-up reads it from here until the motif is loaded.
+FileName motif_fight_file();
 
 // match_flow.cpp: the match and its rounds
 
@@ -226,20 +169,20 @@ ArcadeStep run_round_phase();
 // The world step of phases 820 and 830 (hits, both fighters, pushing, contacts, camera).
 void world_step(bool release);
 void match_reset();
-void reset_intro_timer(IntroTimer& timer, const RoundSettings& settings);
-void reset_ko_timer(KoTimer& timer, const RoundSettings& settings);
-void reset_over_timer(OverTimer& timer, const RoundSettings& settings);
+// The timers from the fight HUD's [Round] values.
+void reset_intro_timer(IntroTimer& timer, const HudRound& round);
+void reset_ko_timer(KoTimer& timer, const HudRound& round);
+void reset_over_timer(OverTimer& timer, const HudRound& round);
 // Phase 840's decision: wins, draws, the 170/175/180 states and the filed records.
 void decide_round();
 // Phase 840's result text (win or draw) into announce_texts.
 void show_result_text();
-// An announcement text: the first %d, %i, %u or %s takes `arg` as text, %% is one %, and
-// every other placeholder stays as written, so a format never reads a missing argument.
-std::string format_announcement(const std::string& format, const std::string& arg);
+// An announcement text: the first %d, %i, %u or %s takes `arg` (none: null) as text, %% is
+// one %, and every other placeholder stays as written, so a format never reads a missing
+// argument.
+std::string format_announcement(std::string_view format, const std::string* arg);
 // Learning data at match end (same character: the winner's side alone, if the computer plays it).
 void save_learning_data();
-// Matches filed so far for one side.
-int32_t match_record_count(const Player& player);
 
 // state_log.cpp: --state-log, one line per logic tick
 bool state_log_open(const std::string& path, std::string& error);

@@ -83,11 +83,49 @@ bool set_sound_log(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--sound-log", value, o.sound_log, error);
 }
 
+// The --fight set-up: three values, each handed over in turn.
+bool add_fight_value(RunOptions& o, const char* value, std::string& error) {
+    if (o.fight.size() >= 3) {
+        error = "--fight is given more than once";
+        return false;
+    }
+    if (*value == 0) {
+        error = "--fight needs two characters and a stage";
+        return false;
+    }
+    o.fight.push_back(value);  // relative to the game's folder, like the roster's names
+    return true;
+}
+
+// 1 to 12, the palette slots of a character.
+bool read_palette(const char* option, const char* value, int& out, std::string& error) {
+    int64_t n = 0;
+    if (read_count(value, 1, 12, n)) {
+        out = int(n);
+        return true;
+    }
+    error = std::string(option) + " needs a palette number from 1 to 12, not '" + value + "'";
+    return false;
+}
+
+bool set_pal1(RunOptions& o, const char* value, std::string& error) {
+    return read_palette("--pal1", value, o.pal1, error);
+}
+
+bool set_pal2(RunOptions& o, const char* value, std::string& error) {
+    return read_palette("--pal2", value, o.pal2, error);
+}
+
+bool set_state_log(RunOptions& o, const char* value, std::string& error) {
+    return read_file_option("--state-log", value, o.state_log, error);
+}
+
 struct OptionRow {
     const char* name;
     const char* value_name;  // nullptr: the option takes no value
     bool (*apply)(RunOptions&, const char* value, std::string& error);
     const char* help;
+    int value_count = 1;  // above 1: that many separate values, apply called for each
 };
 
 // A new option is one row here and one field in RunOptions.
@@ -98,6 +136,10 @@ constexpr OptionRow option_table[] = {
     {"--shot", "TICK:PATH", add_shot, "save the frame of that tick as PCX (repeatable)"},
     {"--dir", "PATH", set_dir, "run in that working directory"},
     {"--sound-log", "FILE", set_sound_log, "write a line for every sample started (works headless)"},
+    {"--fight", "P1 P2 STAGE", add_fight_value, "play one match of the two character DEFs on the stage DEF, then end", 3},
+    {"--pal1", "N", set_pal1, "palette of the first --fight character (1 to 12, default 1)"},
+    {"--pal2", "N", set_pal2, "palette of the second --fight character (1 to 12, default 1)"},
+    {"--state-log", "FILE", set_state_log, "write one line per logic tick: round phase, wins, both fighters"},
 };
 
 }  // namespace
@@ -118,6 +160,15 @@ bool parse_run_options(int argc, char** argv, RunOptions& out, std::string& erro
         if (!row) {
             error = "unknown option '" + arg + "'";
             return false;
+        }
+        if (row->value_count > 1) {
+            if (inline_value || i + row->value_count >= argc) {
+                error = arg + " needs " + row->value_name;
+                return false;
+            }
+            for (int k = 0; k < row->value_count; k++)
+                if (!row->apply(out, argv[++i], error)) return false;
+            continue;
         }
         const char* value = "";
         if (row->value_name) {

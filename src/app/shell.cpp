@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/match.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "deffile/deffile.h"
 #include "fight/player.h"
+#include "screens/hud.h"
 #include "input/input.h"
 
 Game game;
@@ -65,9 +67,6 @@ bool tick_limit_reached() { return tick_limit > 0 && ticks_run >= tick_limit; }
 // Until the title menu lands: Esc leaves, anything else stays on the title.
 GameMode title_logic(Game& g) { return g.hold_esc == 1 ? ModeLeave : ModeTitle; }
 
-// Until the arcade lands it returns straight to the title.
-GameMode arcade_logic_step(Game&) { return ModeTitle; }
-
 GameMode leave_logic(Game& g) {
     g.quit = 1;
     return ModeLeave;
@@ -83,7 +82,7 @@ constexpr ModeRow mode_table[] = {
     {ModeFirstStart, [](Game&) -> GameMode { return ModeSecondStart; }, nullptr},
     {ModeSecondStart, [](Game&) -> GameMode { return ModeTitle; }, nullptr},
     {ModeTitle, title_logic, nullptr},
-    {ModeArcade, arcade_logic_step, nullptr},
+    {ModeArcade, arcade_logic, nullptr},
     {ModeVersus, nullptr, "VERSUS mode is not supported yet"},
     {ModeTeamArcade, nullptr, "TEAMARCADE mode is not supported yet"},
     {ModeTeamVersus, nullptr, "TEAMVERSUS mode is not supported yet"},
@@ -170,6 +169,7 @@ bool prepare_run(const RunOptions& options, std::string& error) {
     next_shot = 0;
     tick_limit = options.ticks;
     if (!options.sound_log.empty() && !open_sound_log(options.sound_log, error)) return false;
+    if (!options.state_log.empty() && !state_log_open(options.state_log, error)) return false;
     if (!options.dir.empty()) {
         std::error_code ec;
         std::filesystem::current_path(options.dir, ec);
@@ -232,8 +232,12 @@ bool game_init(const RunOptions& options) {
         if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0)
             set_volume(Config.SoundWavVolume, Config.SoundMidiVolume);
     }
-    // The motif, then the roster (sized by the motif's select grid), then the fight HUD
-    // named by the motif are loaded here once their loaders exist.
+    // The motif, then the roster (sized by the motif's select grid) are loaded here once their
+    // loaders exist; then the fight HUD named by the motif.
+    if (const FileName hud_file = motif_fight_file(); !hud_file.fullname.empty()) {
+        load_fight_hud(FightHud, hud_file);
+        use_fight_hud(FightHud);
+    }
 
     clear_to_color(frame_buffer, makecol(0, 0, 0));
     if (!headless) {
@@ -242,6 +246,11 @@ bool game_init(const RunOptions& options) {
         install_int(tps_timer, 1000);
     }
     game.mode = ModeFirstStart;
+    // --fight skips the title: the arcade starts at once with the given set-up.
+    if (!options.fight.empty()) {
+        if (!arcade_start_fight(options)) return false;
+        game.mode = ModeArcade;
+    }
     // The title screen, the arcade step (600), the character select and the versus
     // screen with its wait counter are initialised here once they exist.
     return true;
@@ -295,6 +304,7 @@ void logic_tick(Game& g) {
     }
     pending_ticks--;
     g.mode = run_game_mode(g);
+    state_log_tick(ticks_run);
     if (g.hold_p == 1) take_screenshot();
     if (g.hold_v == 1) vsync_on = !vsync_on;
     if (g.hold_alt_enter == 1) toggle_screen_mode();
@@ -313,8 +323,9 @@ void draw_info_line(uint8_t vsync) {
 }
 
 void draw_frame(Game& g) {
-    // The title screen (mode 30) and the arcade (mode 40) compose frame_buffer here once
-    // they exist; the other modes leave the last frame in place.
+    // The title screen (mode 30) composes frame_buffer here once it exists; the other modes
+    // leave the last frame in place.
+    if (g.mode == ModeArcade) arcade_draw();
     draw_info_line(vsync_on);
     if (vsync_on && gfx_driver) vsync();
     if (screen)
@@ -345,6 +356,7 @@ void main_loop(Game& g) {
 }
 
 void shutdown_shell() {
+    state_log_close();
     if (headless_screen && screen == headless_screen.get()) screen = nullptr;
     headless_screen.reset();
     frame_buffer_owner.reset();

@@ -51,6 +51,20 @@ TEST(RunOptions, EveryOptionFillsItsField) {
     EXPECT_EQ(o.dir, absolute(dir));
 }
 
+TEST(RunOptions, TheFightSetUpTakesThreeValuesAndPalettes) {
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--fight", "chars/a/a.def", "b", "stages/s.def", "--pal2=6", "--state-log", "log.txt",
+                       "--ticks", "9"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.fight, (std::vector<std::string>{"chars/a/a.def", "b", "stages/s.def"}));
+    EXPECT_EQ(o.pal1, 1);
+    EXPECT_EQ(o.pal2, 6);
+    EXPECT_EQ(o.state_log, absolute("log.txt"));
+    EXPECT_EQ(o.ticks, 9) << "the option after the three values is read as an option";
+}
+
 TEST(RunOptions, WrongOptionsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
@@ -71,6 +85,17 @@ TEST(RunOptions, WrongOptionsAreRefusedWithAReason) {
         {"--shot", "x:a.pcx"},
         {"--dir", "/no/such/directory/anywhere"},
         {"--dir"},
+        {"--fight"},
+        {"--fight", "a.def", "b.def"},
+        {"--fight=a.def", "b.def", "s.def"},
+        {"--fight", "a.def", "", "s.def"},
+        {"--fight", "a", "b", "s", "--fight", "c", "d", "t"},
+        {"--pal1", "0"},
+        {"--pal1", "13"},
+        {"--pal2", "two"},
+        {"--pal2"},
+        {"--state-log", ""},
+        {"--state-log"},
     };
     for (const auto& args : cases) {
         RunOptions o;
@@ -84,7 +109,8 @@ TEST(RunOptions, WrongOptionsAreRefusedWithAReason) {
 
 TEST(RunOptions, UsageNamesEveryOption) {
     std::string usage = run_options_usage();
-    for (const char* name : {"--headless", "--ticks N", "--keys FILE", "--shot TICK:PATH", "--dir PATH"})
+    for (const char* name : {"--headless", "--ticks N", "--keys FILE", "--shot TICK:PATH", "--dir PATH",
+                             "--fight P1 P2 STAGE", "--pal1 N", "--pal2 N", "--state-log FILE"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/match.h"
 #include "error_capture.h"
 #include "fight/player.h"
 #include "input/input.h"
@@ -286,10 +287,18 @@ TEST_F(Shell, ModesNotSupportedYetShowTheirMessageAndReturnToTheTitle) {
     }
 }
 
-TEST_F(Shell, ArcadeReturnsToTheTitleUntilItExists) {
+TEST_F(Shell, ArcadeWaitsOnItsSelectStepAndEscReturnsToTheTitle) {
     game.mode = ModeArcade;
+    arcade.step = StepSelect;
+    ticks(3);
+    EXPECT_EQ(game.mode, ModeArcade);
+    key[KEY_ESC] = 1;
+    ticks(1);  // the select step hands over the leave step
+    EXPECT_EQ(game.mode, ModeArcade);
+    EXPECT_EQ(arcade.step, StepLeave);
     ticks(1);
     EXPECT_EQ(game.mode, ModeTitle);
+    EXPECT_EQ(arcade.step, StepSelect);
 }
 
 TEST_F(Shell, AnUnknownModeShowsItsMessageAndEndsTheProgram) {

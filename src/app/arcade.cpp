@@ -1,0 +1,156 @@
+// arcade.cpp: the arcade mode's steps (select, versus, fight, leave), the versus step's end
+// where the characters are put on the sides, and the --fight set-up that stands in for the
+// select screen's choices.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "app/match.h"
+#include "app/scene.h"
+#include "character/character.h"
+#include "fight/player.h"
+#include "screens/screens.h"
+#include "stage/stage.h"
+
+namespace {
+
+// Ticks on the versus screen: the motif's [VS Screen] time, whose default is 0.
+constexpr int32_t VersusTime = 0;
+
+// What --fight chose: the characters read like roster cells, and the stage.
+struct FightSetup {
+    std::vector<std::unique_ptr<CharacterEntry>> characters;
+    std::vector<std::unique_ptr<RosterEntry>> entries;
+    RosterEntry* side[2] = {nullptr, nullptr};
+    int palette[2] = {1, 1};
+    std::unique_ptr<Stage> stage;
+    FileName stage_file;
+    bool pending = false;  // not yet handed to a match
+};
+
+FightSetup fight_setup;
+
+bool file_named(const std::string& path) {
+    std::error_code ec;
+    if (path.size() > PathWidth || !std::filesystem::is_regular_file(path, ec)) {
+        report_error(fill_message("can't find %s", {path}));
+        return false;
+    }
+    return true;
+}
+
+// The same DEF for both sides gives one cell, as when both pick it on the select screen.
+RosterEntry* entry_for(const std::string& path) {
+    for (const auto& e : fight_setup.entries)
+        if (e->def.fullname == path) return e.get();
+    auto character = std::make_unique<CharacterEntry>();
+    auto entry = std::make_unique<RosterEntry>();
+    set_file_name(entry->def, path);
+    character->def = load_character_def(entry->def);
+    entry->info = character.get();
+    entry->displayname = character->def.displayname.text.substr(0, RosterNameWidth);
+    fight_setup.characters.push_back(std::move(character));
+    fight_setup.entries.push_back(std::move(entry));
+    return fight_setup.entries.back().get();
+}
+
+}  // namespace
+
+bool arcade_start_fight(const RunOptions& options) {
+    if (options.fight.size() != 3) return false;
+    for (const std::string& path : options.fight)
+        if (!file_named(path)) return false;
+    fight_setup.side[0] = entry_for(options.fight[0]);
+    fight_setup.side[1] = entry_for(options.fight[1]);
+    fight_setup.palette[0] = options.pal1;
+    fight_setup.palette[1] = options.pal2;
+    set_file_name(fight_setup.stage_file, options.fight[2]);
+    load_stage(fight_setup.stage, fight_setup.stage_file);
+    fight_setup.pending = true;
+    arcade.fight_run = 1;
+    arcade.step = StepSelect;
+    arcade.versus_wait = VersusTime;
+    return true;
+}
+
+ArcadeStep select_tick_standin(Game& g) {
+    if (fight_setup.pending && fight_setup.stage) {
+        fight_setup.pending = false;
+        Player* sides[2] = {&P1, &P2};
+        for (int i = 0; i < 2; ++i) {
+            sides[i]->choice = i;
+            sides[i]->palette = fight_setup.palette[i];
+            sides[i]->roster_entry = fight_setup.side[i];
+        }
+        choose_stage(*fight_setup.stage, fight_setup.stage_file);
+        return StepVersus;
+    }
+    if (g.hold_esc == 1) return StepLeave;
+    return StepSelect;
+}
+
+ArcadeStep versus_tick(Game& g) {
+    if (!paused || g.hold_scroll_lock == 1) {
+        // The versus background ticks here once the versus screen exists.
+        if (arcade.versus_wait <= 0) {
+            // A side without a character cannot fight: back to the choice.
+            if (!P1.roster_entry || !P1.roster_entry->info || !P2.roster_entry || !P2.roster_entry->info)
+                return StepSelect;
+            instantiate_character(P1, *P1.roster_entry->info, P1.palette);
+            instantiate_character(P2, *P2.roster_entry->info, P2.palette);
+            player_reset_for_round();
+            arcade.versus_wait = VersusTime;
+            match_setup();
+            return StepFight;
+        }
+        arcade.versus_wait--;
+    }
+    if (g.hold_f1 == 1) paused = paused ? 0 : 1;
+    return StepVersus;
+}
+
+int arcade_logic(Game& g) {
+    switch (arcade.step) {
+        case StepSelect:
+            arcade.step = select_tick_standin(g);
+            return ModeArcade;
+        case StepVersus:
+            arcade.step = versus_tick(g);
+            return ModeArcade;
+        case StepFight:
+            arcade.step = fight_tick(g);
+            // A --fight run is one match.
+            if (arcade.step == StepSelect && arcade.fight_run) return ModeLeave;
+            return ModeArcade;
+        case StepLeave:
+            g.hold_esc++;
+            // The select screen resets itself here once it exists.
+            arcade.step = StepSelect;
+            return ModeTitle;
+        default:
+            return ModeArcade;
+    }
+}
+
+FileName motif_fight_file() {
+    FileName fight;
+    if (Config.motif.fullname.empty()) return fight;
+    const DefFile motif = load_def_file(Config.motif);
+    stream_sections(motif.lines, motif.count, [&](SectionCode code, int32_t index) {
+        if (code != SectionFiles) return;
+        KeyLine key;
+        split_key_value(key, motif.lines[size_t(index)]);
+        if (same_word(key.mot1, "fight")) set_file_name(fight, key.mot2);
+    });
+    if (!fight.fullname.empty() && fight.dir.empty()) {
+        const std::string path = Config.motif.dir + fight.fullname;
+        set_file_name(fight, path);
+    }
+    return fight;
+}
+
+void arcade_draw() {
+    // The select (600) and versus (700) screens draw here once they exist.
+    if (arcade.step == StepFight) draw_fight();
+}

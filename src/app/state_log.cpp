@@ -1,0 +1,58 @@
+// state_log.cpp: --state-log: one line per logic tick with the arcade step, the round and both
+// fighters, so that headless runs and tests can follow a match tick by tick.
+#include <cstdio>
+#include <memory>
+
+#include "app/app.h"
+#include "app/match.h"
+#include "fight/player.h"
+
+const char* const StateLogHeader =
+    "# tick step phase round p1_wins p2_wins draws"
+    " | P1: stateno life power x_pos y_pos ctrl alive is_computer"
+    " | P2: stateno life power x_pos y_pos ctrl alive is_computer";
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::unique_ptr<std::FILE, FileCloser> state_log;
+
+void append_side(std::string& line, const Player& p) {
+    char text[160];
+    std::snprintf(text, sizeof text, " | %d %d %d %.2f %.2f %d %d %d", p.stateno, p.life, p.power,
+                  double(p.x_pos), double(p.y_pos), int(p.ctrl), int(p.alive), int(p.is_computer));
+    line += text;
+}
+
+}  // namespace
+
+bool state_log_open(const std::string& path, std::string& error) {
+    state_log.reset(std::fopen(path.c_str(), "w"));
+    if (!state_log) {
+        error = "can't write the state log " + path;
+        return false;
+    }
+    std::fprintf(state_log.get(), "%s\n", StateLogHeader);
+    return true;
+}
+
+std::string state_log_line(int64_t tick) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%lld %d %d %d %d %d %d", static_cast<long long>(tick), arcade.step,
+                  match.phase, match.round_no, match.p1_wins, match.p2_wins, match.draws);
+    std::string line = text;
+    append_side(line, P1);
+    append_side(line, P2);
+    return line;
+}
+
+void state_log_tick(int64_t tick) {
+    if (!state_log) return;
+    const std::string line = state_log_line(tick);
+    std::fprintf(state_log.get(), "%s\n", line.c_str());
+}
+
+void state_log_close() { state_log.reset(); }

@@ -1,0 +1,42 @@
+// The state log's line: the arcade step, the round and both fighters, tick by tick.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/match.h"
+#include "fight/player.h"
+
+namespace {
+
+struct Side {
+    int stateno, life, power;
+    float x, y;
+    uint8_t ctrl, alive, is_computer;
+};
+
+void put(Player& p, const Side& s) {
+    p.stateno = s.stateno;
+    p.life = s.life;
+    p.power = s.power;
+    p.x_pos = s.x;
+    p.y_pos = s.y;
+    p.ctrl = s.ctrl;
+    p.alive = s.alive;
+    p.is_computer = s.is_computer;
+}
+
+TEST(StateLog, OneLineHoldsTheRoundAndBothFighters) {
+    arcade.step = StepFight;
+    match.phase = PhaseKo;
+    match.round_no = 2;
+    match.p1_wins = 1;
+    match.draws = 3;
+    put(P1, {200, 650, 20, -30.5f, 0.0f, 0, 1, 0});
+    put(P2, {5000, 0, 3000, 41.25f, -12.0f, 0, 0, 1});
+    EXPECT_EQ(state_log_line(77),
+              "77 500 830 2 1 0 3 | 200 650 20 -30.50 0.00 0 1 0 | 5000 0 3000 41.25 -12.00 0 0 1");
+    match = Match();
+    arcade = Arcade();
+}
+
+}  // namespace
