@@ -21,6 +21,8 @@ struct Player;
 // motif_load.cpp: the motif file, one record loaded at start-up and read-only afterwards.
 // Value forms are shared by many keys; the defaults are the file's defaults.
 
+constexpr size_t MotifTextWidth = 99;  // texts taken from the rest of a line
+
 struct MotifPair {
     int32_t x = 0;
     int32_t y = 0;
@@ -110,7 +112,7 @@ struct TeamMenuStyle {
 // One side's keys of [Select Info] and [VS Screen] (p1.* or p2.*).
 struct ScreenSide {
     CursorStyle cursor;
-    RandomStyle random{.switchtime = 0};
+    RandomStyle random{MotifSpr{}, MotifSnd{}, 0, 0};  // switchtime 0 here, 1 elsewhere
     MotifPair face_offset;  // where the select screen draws the big portrait
     MotifScale face_scale;
     int32_t face_facing = 0;  // 1 as it is, -1 mirrored
@@ -356,6 +358,8 @@ enum class RosterStatus { Loaded, TooManyCells, BadCharacterName };
 // "Can't load so many characters, check columns and rows in your motif file" and
 // "check select.def".
 RosterStatus read_roster(RosterRecord& roster, const FileName& file, int32_t capacity);
+// The motif's columns x rows, 0 when either is below 1, at most INT32_MAX.
+int32_t roster_capacity(const MotifSelectInfo& select);
 // Start-up's load: read_roster, and the program ends (exit code 0) on either fault.
 void load_roster(RosterRecord& roster, const FileName& file, int32_t capacity);
 // A [Characters] name into its DEF file: 'hero' and 'hero/hero.def' both give
@@ -376,6 +380,8 @@ void draw_portrait(BITMAP* target, const Sprite& portrait, int32_t x, int32_t y,
 void write_screen_text(BITMAP* target, const std::string& text, int32_t x, int32_t y, int align);
 // A motif sound from the motif's archive (nothing for a pair it lacks).
 void play_motif_sound(const MotifSnd& snd);
+// Stretches the 320x240 scene_buffer over the whole frame_buffer.
+void present_scene();
 
 // ---------------------------------------------------------------------------
 // title_menu.cpp: the title menu (mode 30)
