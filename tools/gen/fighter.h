@@ -1,0 +1,228 @@
+// fighter.h: the shipped fighters' figures. A figure is a skeleton posed by joint angles and
+// painted with shaded body parts (tapered limbs, rounded blobs, polygons) into a buffer of
+// materials and shades; the palette is a ramp per material, so a palette file recolours a
+// costume without touching the skin. fighter_rig.cpp paints, fighter_write.cpp writes the
+// sprite archive, animation file (with collision boxes taken from the posed skeleton),
+// palettes and sounds; fighter_kestra.cpp and fighter_gorran.cpp are the two fighters.
+#pragma once
+#include "gen.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fighter {
+
+constexpr float Deg = 3.14159265f / 180.0f;
+
+// ---- materials and palettes ------------------------------------------------------------
+
+enum Material : uint8_t {
+    MatNone,
+    MatOutline,
+    MatSkin,
+    MatHair,
+    MatCloth,   // main costume colour
+    MatCloth2,  // second costume colour
+    MatTrim,    // belt, sash, headband
+    MatWrap,    // hand wraps, wrist bands
+    MatBoot,
+    MatMetal,
+    MatEye,     // eyes and mouth: three fixed colours
+    MatTrail,   // motion trails and the fighter's own sparks
+    MatCount
+};
+
+// A ramp from shadow through the base colour to the highlight.
+struct Swatch {
+    uint32_t shadow, base, light;
+};
+
+// One costume: a swatch per material (MatOutline and MatEye use only `base`).
+struct Look {
+    std::array<Swatch, MatCount> swatch{};
+};
+
+// The palette index of a material at a shade in [0, 1].
+uint8_t palette_index(Material m, float shade);
+// The 256 colours of a look, entry 0 the mask colour.
+void look_palette(const Look& look, uint8_t* rgb768);
+
+// The smallest box holding some points.
+struct Bounds {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void add(Vec2 v);
+};
+Bounds bounds_of(std::initializer_list<Vec2> pts);
+Bounds bounds_of(const std::vector<Vec2>& pts);
+
+// ---- the skeleton ----------------------------------------------------------------------
+
+// Body measures in sprite pixels; radii are half thicknesses.
+struct Build {
+    float head_r = 6.5f, neck = 3;
+    float torso = 27;          // pelvis to the base of the neck
+    float pelvis_r = 6, waist_r = 5, chest_r = 7.5f;
+    float shoulder_drop = 3;   // shoulders below the base of the neck
+    float upper_arm = 15, forearm = 14, hand_r = 2.8f;
+    float upper_r0 = 3.4f, upper_r1 = 2.7f, fore_r0 = 2.7f, fore_r1 = 2.2f;
+    float thigh = 21, shin = 21, foot = 9;
+    float thigh_r0 = 4.6f, thigh_r1 = 3.3f, shin_r0 = 3.2f, shin_r1 = 2.2f;
+};
+
+// Angles in degrees. Limbs from straight down, positive forwards (towards +x, the facing);
+// the lower segment's angle is relative to the upper one; `end` bends the hand or the foot
+// (for feet: 0 is a flat foot under a vertical shin, positive points the toes).
+struct Limb {
+    float upper = 0, lower = 0, end = 0;
+};
+
+enum class Hand : uint8_t { Fist, Open, Claw };
+enum class Ground : uint8_t { Feet, Air, Lying };
+
+struct Pose {
+    float torso = 5, head = 0;  // from straight up, positive leaning forwards
+    float spin = 0;             // the whole body turned about the hip (flips, falls)
+    Limb near_arm{20, 70}, far_arm{35, 80};
+    Limb near_leg{12, -8}, far_leg{-12, -4};
+    Hand near_hand = Hand::Fist, far_hand = Hand::Fist;
+    Ground ground = Ground::Feet;
+    float lift = 0;             // Air: the hip's height above the axis beyond the standing one
+    float shift = 0;            // the hip's x beside the axis
+    bool far_arm_front = false; // a cross or a grab: the far arm is drawn over the chest
+    float sway = 0;             // hair and cloth tails trailing, degrees
+    float trail = 0;            // 0..1: a motion trail behind the striking limb
+    float mouth = 0;            // 0 closed .. 1 shouting
+    float squint = 0;           // eyes shut in pain
+};
+
+Pose lerp(const Pose& a, const Pose& b, float t);
+float ease(float t);  // smooth in and out
+
+struct Joints {
+    Vec2 hip, near_hip, far_hip, chest, neck, head;
+    Vec2 near_shoulder, near_elbow, near_wrist, near_hand;
+    Vec2 far_shoulder, far_elbow, far_wrist, far_hand;
+    Vec2 near_knee, near_ankle, near_toe, near_heel;
+    Vec2 far_knee, far_ankle, far_toe, far_heel;
+    float torso_angle = 0, head_angle = 0;  // degrees from up, spin included
+};
+
+Joints solve(const Build& b, const Pose& p);
+
+// ---- painting --------------------------------------------------------------------------
+
+// A figure is painted two samples per pixel each way into material, shade and part buffers,
+// then reduced: a pixel is opaque when half its samples are, takes the material of most of
+// them and their mean shade.
+struct Painter {
+    static constexpr int SS = 2;
+    int w = 0, h = 0;      // output pixels
+    float ax = 0, ay = 0;  // the axis in output pixels
+    struct Sample {
+        uint8_t mat = MatNone, part = 0;
+        float shade = 0;
+    };
+    std::vector<Sample> buf;
+    uint8_t part = 0;     // the body part being painted; parts painted later lie in front
+    float bright = 1.0f;  // far limbs are painted darker
+    Painter(int width, int height, float axis_x, float axis_y);
+    void begin_part(float brightness = 1.0f);
+
+    // Shaded primitives, in skeleton coordinates (pixels from the axis, y down).
+    void capsule(Vec2 a, Vec2 b, float ra, float rb, Material m, float gloss = 0);
+    void blob(Vec2 c, float rx, float ry, float angle_deg, Material m, float gloss = 0);
+    void polygon(const std::vector<Vec2>& pts, Material m, float shade);
+    // A flat-shaded polygon whose shade follows a gradient across it.
+    void polygon_lit(const std::vector<Vec2>& pts, Material m, Vec2 lit_from, float span);
+    void line(Vec2 a, Vec2 b, float width, Material m, float shade);
+    void dot(Vec2 c, float r, Material m, float shade);
+};
+
+// The reduced image: an index per pixel (0 clear), with outlines and contours drawn.
+struct Sprite {
+    int w = 0, h = 0, axis_x = 0, axis_y = 0;
+    std::vector<uint8_t> px;
+};
+Sprite finish(const Painter& p);
+// A copy cropped to its opaque pixels plus a margin, the axis moved with it.
+Sprite crop(const Sprite& s, int margin = 1);
+
+// ---- actions ---------------------------------------------------------------------------
+
+// Which part of a frame hits.
+enum class Strike : uint8_t { None, NearHand, FarHand, NearFoot, FarFoot, NearKnee, Shoulder, Grab, Stomp, Head };
+enum class Body : uint8_t { Auto, None };
+
+struct Frame {
+    Pose pose;
+    int time = 4;
+    Strike strike = Strike::None;
+    Body body = Body::Auto;
+    int reach = 0;  // the attack box reaches this much further forward (a shockwave)
+    int flip = 0;   // 1: the frame line carries H
+};
+
+struct Action {
+    int number = 0;
+    std::vector<Frame> frames;
+    int loopstart = -1;  // -1: no loopstart line
+    std::string comment;
+};
+
+// A figure painter: the character's own way of drawing a posed body.
+using DrawFigure = std::function<void(Painter&, const Build&, const Joints&, const Pose&)>;
+
+// Extra sprites that are not posed bodies (portraits, sparks), with their own palettes or the
+// fighter's.
+struct ExtraSprite {
+    int group = 0, number = 0, axis_x = 0, axis_y = 0;
+    IndexedImage image;
+};
+
+struct Character {
+    std::string name;  // file base name: chars/<name>/<name>.sff ...
+    Build build;
+    DrawFigure draw;
+    std::vector<Look> looks;  // six costumes; the first is the default
+    std::vector<Action> actions;
+    std::vector<ExtraSprite> extra_sprites;
+    std::string extra_air;  // hand-made actions appended to the animation file (sparks)
+    std::vector<SoundEntry> sounds;
+};
+
+// Paints one pose and returns it cropped.
+Sprite render(const Character& c, const Pose& pose);
+// Writes <dir>/<name>.sff, .air, .snd and <name>1.act .. <name>6.act; previews (PNG sheets)
+// into `preview_dir` when it is not empty.
+bool write_character(const Character& c, const std::string& dir, const std::string& preview_dir);
+
+// Portraits: the figure's head and shoulders on a backdrop, drawn with the first look.
+IndexedImage portrait(const Character& c, const Pose& pose, int w, int h, float zoom, Vec2 centre,
+                      uint32_t backdrop_top, uint32_t backdrop_bottom);
+
+// ---- shared drawing pieces for the two figures --------------------------------------------
+
+// A limb of two segments: (a, b) upper with radii r0..r1, (b, c) lower with q0..q1.
+void paint_limb(Painter& p, Vec2 a, Vec2 b, Vec2 c, float r0, float r1, float q0, float q1, Material upper_mat,
+                Material lower_mat, float gloss = 0);
+void paint_fist(Painter& p, Vec2 wrist, Vec2 hand, float r, Hand kind, Material m);
+void paint_foot(Painter& p, Vec2 ankle, Vec2 heel, Vec2 toe, float r, Material m);
+
+// ---- voices ------------------------------------------------------------------------------
+
+// A shout: a glottal buzz through vowel formants with a falling pitch. `pitch` in Hz,
+// `vowel` 0 (ah) .. 1 (eh) .. 2 (oh), `rasp` adds breath noise.
+Wave shout(float seconds, float pitch, float pitch_end, float vowel, float rasp, uint32_t seed);
+// A breathy effort: mostly noise through the formants.
+Wave grunt(float seconds, float pitch, float vowel, uint32_t seed);
+
+// The two fighters.
+Character make_kestra();
+Character make_gorran();
+
+}  // namespace fighter
+
+// Writes both fighters into <game_dir>/chars (the generator's main calls it).
+bool gen_fighters(const GenContext& g);
