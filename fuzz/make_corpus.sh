@@ -46,10 +46,10 @@ done
 sort -u "$tmp" | head -n 3000 | while IFS= read -r line; do add_text expr "$line"; done
 rm -f "$tmp"
 
-# Archives: each one cut after its third subfile (a valid, small archive), and the
+# Archives: each one cut after its first subfiles (a valid, small archive), and the
 # images and sounds of its subfiles.
 extract() {  # extract ARCHIVE HEADER_SIZE ARCHIVE_HARNESS PAYLOAD_HARNESS MAX_PAYLOAD
-  local file=$1 header=$2 size offset next length n=0 tmp
+  local file=$1 header=$2 size offset next length n=0 cut=0 tmp
   size=$(stat -c %s "$file")
   offset=512
   tmp=$(mktemp)
@@ -61,13 +61,15 @@ extract() {  # extract ARCHIVE HEADER_SIZE ARCHIVE_HARNESS PAYLOAD_HARNESS MAX_P
       add "$4" "$tmp"
     fi
     n=$((n + 1))
-    if [ $n -eq 3 ] && [ "$next" -gt "$offset" ]; then
-      chunk "$file" 0 "$next" >"$tmp"
-      add "$3" "$tmp"
-    fi
+    # The archive cut after its first three subfiles, or fewer when that keeps it under 64 KB.
+    if [ $n -le 3 ] && [ "$next" -gt "$offset" ] && [ "$next" -le 65536 ]; then cut=$next; fi
     if [ "$next" -le "$offset" ] || [ "$next" -ge "$size" ]; then break; fi
     offset=$next
   done
+  if [ "$cut" -gt 0 ]; then
+    chunk "$file" 0 "$cut" >"$tmp"
+    add "$3" "$tmp"
+  fi
   rm -f "$tmp"
 }
 for f in $(find "${sources[@]}" -type f -name '*.sff' 2>/dev/null | sort); do extract "$f" 32 sprite_archive pcx 16384; done

@@ -24,12 +24,13 @@ if [ ${#harnesses[@]} -eq 0 ]; then
     harnesses+=("${name#fuzz_}")
   done
 fi
-cmake --build "$build" --target $(printf 'fuzz_%s ' "${harnesses[@]}") -- -j"$(nproc)"
+cmake --build "$build" --target vostri_fuzz_seeds $(printf 'fuzz_%s ' "${harnesses[@]}") -- -j"$(nproc)"
 
 seeds="$build/seeds"
 if [ ! -d "$seeds" ] || [ -n "$(find "$root/fuzz/make_corpus.sh" "$root/tests/fixtures" "$root/game" -newer "$seeds" -print -quit)" ]; then
   rm -rf "$seeds"
   "$root/fuzz/make_corpus.sh" "$seeds" >/dev/null
+  "$build/fuzz/vostri_fuzz_seeds" "$seeds"
 fi
 
 # Harnesses that share another's seeds or dictionary.
@@ -50,8 +51,8 @@ for h in "${harnesses[@]}"; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/fuzz_$h" "${args[@]}" "$corpus" "$seeds/$h" >"$log" 2>&1 || status=FAILED
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
   printf '%-16s %10s %8s %8s %s\n' "$h" "${execs:--}" "${cov:--}" "${ft:--}" "$status"
   if [ "$status" != ok ]; then
     failed+=("$h")
