@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# What a fight sounds like, read from --sound-log: the round announcements start at the delays
+# the fight screen gives them, every jab that lands plays its hit sound on the tick of the hit,
+# a move's own sound is panned by the fighter's position, and the same keys give the same log.
+# Runs headless (no sound driver: the lines are written, nothing plays), then once in a window
+# with sound enabled on a machine without a sound device.
+set -uo pipefail
+bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
+src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
+gen="$build/gen"
+[ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+
+# The shipped game with the Mannequin test fighter on both sides.
+game="$work/game"
+cp -r "$src/game" "$game"
+mkdir -p "$game/chars/mannequin"
+cp "$src/tests/content/mannequin/"mannequin.{def,cmd,cns} "$game/chars/mannequin/"
+"$gen" --test-fighter "$game/chars/mannequin" >/dev/null || { echo "FAIL: gen --test-fighter"; exit 1; }
+
+# P2 is handed back to the keys and stands still; P1 walks in and jabs every 20 ticks once it
+# has control (keys before that are ignored).
+{
+  echo "3 LSHIFT F2"
+  echo "4"
+  echo "5 RIGHT"
+  for ((t = 200; t <= 400; t += 20)); do echo "$t RIGHT A"; echo "$((t + 1)) RIGHT"; done
+} >"$game/keys.txt"
+
+# run NAME: one headless match; sound log $work/NAME.sounds, state log $work/NAME.states.
+run() {
+  (cd "$game" && "$bin" --headless --ticks 450 --keys keys.txt --state-log "$work/$1.states" \
+     --sound-log "$work/$1.sounds" --fight chars/mannequin/mannequin.def chars/mannequin/mannequin.def \
+     stages/harbour.def 2>"$work/$1.err")
+  local rc=$?
+  [ "$rc" -eq 0 ] || fail "$1: the run exited $rc"
+  [ -s "$work/$1.err" ] && fail "$1: messages: $(head -3 "$work/$1.err")"
+  [ -s "$work/$1.sounds" ] || fail "$1: no sound log"
+}
+run first
+sounds="$work/first.sounds"
+states="$work/first.states"
+
+# [Round] values of the fight screen (one integer each).
+round_value() { awk -F= -v k="$1" '{ key = $1; gsub(/[ \t]/, "", key) } key == k { v = $2; sub(/;.*/, "", v); gsub(/[ \t]/, "", v); print v; exit }' "$game/data/fight.def"; }
+round_time=$(round_value round.time)
+round_sndtime=$(round_value round.sndtime)
+displaytime=$(round_value round.default.displaytime)
+fight_time=$(round_value fight.time)
+fight_sndtime=$(round_value fight.sndtime)
+ctrl_time=$(round_value ctrl.time)
+text_end=$((round_time + displaytime))
+ctrl_at=$((text_end + fight_time + ctrl_time))
+
+# The announcements are queued on the intro tick whose counter is 0; the fight phase begins
+# ctrl_at ticks later. A sound queued with delay n starts n + 1 ticks after it was queued.
+first_fight=$(awk '!/^#/ && $2 == 500 && $3 == 820 { print $1; exit }' "$states")
+[ -n "$first_fight" ] || fail "the fight phase never began"
+announced=$((${first_fight:-0} - ctrl_at))
+expect_eq "$(awk '$2 == "fight"' "$sounds" | head -2 | paste -sd,)" \
+  "$((announced + round_time + round_sndtime + 1)) fight 1 1 128 128 1000 0,$((announced + text_end + fight_sndtime + 1)) fight 2 0 128 128 1000 0" \
+  "round 1 and fight announcements at their delays"
+
+# Each landed jab (P2's life drops) plays the jab's hit sound, 1,0 of the common sounds, on that
+# very tick, and no hit sound plays without a hit.
+hits=$(awk '!/^#/ && $2 == 500 { if (seen && $19 < life) print $1; life = $19; seen = 1 }' "$states" | paste -sd' ')
+[ -n "$hits" ] || fail "no jab landed"
+expect_eq "$(awk '$2 == "common" && $3 == 1 && $4 == 0 { print $1 }' "$sounds" | paste -sd' ')" "$hits" \
+  "hit sounds on the ticks of the hits"
+expect_eq "$(awk '$2 == "common" && $3 == 1 && $4 == 0 { print $5, $6, $7, $8 }' "$sounds" | sort -u)" \
+  "128 128 1000 0" "hit sounds at the base volume, centred, at their own rate"
+
+# The jab's own swing (PlaySnd F3,0) is panned by P1's x, truncated toward zero.
+swings=$(awk '$2 == "common" && $3 == 3 && $4 == 0 { print $1, $6 }' "$sounds")
+[ -n "$swings" ] || fail "no swing sound"
+while read -r tick pan; do
+  x=$(awk -v t="$tick" '!/^#/ && $1 == t && $2 == 500 { print $12; exit }' "$states")
+  want=$(awk -v x="$x" 'BEGIN { p = int(x); if (p < 0) p = 0; if (p > 255) p = 255; print p }')
+  expect_eq "$pan" "$want" "swing at tick $tick, P1 at x $x"
+done <<<"$swings"
+
+# The same keys give the same sounds.
+run second
+cmp -s "$sounds" "$work/second.sounds" || fail "the same keys gave another sound log"
+
+# A log that cannot be written stops the run before it starts.
+(cd "$game" && "$bin" --headless --ticks 5 --sound-log "$work/no/such/dir/sounds.log" >/dev/null 2>"$work/bad.err")
+expect_eq "$?" 2 "an unwritable sound log"
+grep -q "sounds.log" "$work/bad.err" || fail "the refusal does not name the file: $(cat "$work/bad.err")"
+
+# In a window with sound enabled and no sound device, the game runs silent and says nothing of
+# its own (the sound library may report what it did not find); the log is written all the same.
+if command -v Xvfb >/dev/null; then
+  display=""
+  for n in $(seq 141 180); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
+    kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+  done
+  if [ -n "$display" ]; then
+    sed -i 's/^Sound *=.*/Sound = 1/' "$game/data/vostri.cfg"
+    (cd "$game" && DISPLAY=$display timeout 60 "$bin" --ticks 200 --keys keys.txt --sound-log "$work/window.sounds" \
+       --fight chars/mannequin/mannequin.def chars/mannequin/mannequin.def stages/harbour.def 2>"$work/window.err")
+    rc=$?
+    expect_eq "$rc" 0 "the windowed run"
+    grep -q '^vostri:' "$work/window.err" && fail "the windowed run reported: $(grep '^vostri:' "$work/window.err" | head -2)"
+    expect_eq "$(awk '$2 == "fight"' "$work/window.sounds" | head -2 | cut -d' ' -f2-4 | paste -sd,)" "fight 1 1,fight 2 0" \
+      "the windowed run's announcements"
+  else
+    echo "note: no X display could be started; the windowed run is skipped"
+  fi
+else
+  echo "note: Xvfb is not installed; the windowed run is skipped"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "sound_fight: ok"
