@@ -361,9 +361,10 @@ Pose sweep(float t)
 Pose uppercut(float t)
 {
     Pose p = crouch(1 - 0.7f * t);
-    p.torso = 20 - 30 * t;
-    p.head = -20 + 20 * t;
-    p.near_arm = {60 + 110 * t, 90 - 75 * t, 0};
+    p.torso = 20 - 14 * t;
+    p.head = -20 + 14 * t;
+    p.shift = 6 * t;
+    p.near_arm = {60 + 70 * t, 90 - 84 * t, 0};
     p.near_hand = Hand::Open;
     p.far_arm = {10, 110, 0};
     p.sway = -20 * t;
@@ -757,7 +758,8 @@ Character make_kestra()
         Pose up = uppercut(1);
         up.ground = Ground::Air;
         up.lift = 2;
-        up.near_leg = {170, -5, 80};
+        up.near_leg = {150, -5, 80};
+        up.shift = 6;
         up.far_leg = {-10, -20, 40};
         up.near_arm = {60, 40, 0};
         up.far_arm = {-40, 30, 0};
@@ -766,8 +768,8 @@ Character make_kestra()
         up.mouth = 1;
         up.trail = 1;
         Pose up2 = up;
-        up2.spin = -25;
-        up2.near_leg = {175, -15, 80};
+        up2.spin = -20;
+        up2.near_leg = {165, -10, 80};
         std::vector<Frame> f = {{crouch(), 2}, {uppercut(0.3f), 2}, {up, 3, Strike::NearFoot, Body::None}, {up2, 3, Strike::NearFoot}};
         for (int k = 1; k <= 5; ++k) {
             Pose t = tuck();

@@ -43,7 +43,7 @@ std::vector<Box> body_boxes(const Build& b, const Joints& j)
 {
     Box upper = box_around({j.head, j.neck, j.chest, j.hip, j.near_shoulder, j.far_shoulder}, 0);
     upper.x1 = std::min({upper.x1, int(j.head.x - b.head_r), int(j.chest.x - b.chest_r), int(j.hip.x - b.pelvis_r)});
-    upper.x2 = std::max({upper.x2, int(j.head.x + b.head_r), int(j.chest.x + b.chest_r), int(j.hip.x + b.pelvis_r)});
+    upper.x2 = std::max({upper.x2, int(j.head.x + b.head_r), int(j.chest.x + b.chest_r), int(j.hip.x + b.waist_r + 2)});
     upper.y1 = std::min(upper.y1, int(std::floor(std::min(j.head.y, j.chest.y) - b.head_r)));
     upper.y2 = std::max(upper.y2, int(std::ceil(j.hip.y + b.pelvis_r * 0.5f)));
     Box legs = box_around({j.hip, j.near_knee, j.far_knee, j.near_ankle, j.far_ankle, j.near_toe, j.far_toe,
@@ -74,8 +74,10 @@ std::vector<Box> strike_boxes(const Build& b, const Joints& j, Strike s, int rea
     case Strike::Head:
         return {forward(box_around({j.head}, b.head_r + 1.5f))};
     case Strike::Grab: {
+        // From the chest to the reaching hand: at arm's length or closer the hands take hold.
         Vec2 h = j.near_hand;
-        return {{int(h.x) - 6, int(h.y) - 10, int(h.x) + 6 + reach, int(h.y) + 10}};
+        float top = std::min(h.y, j.chest.y) - 10, bottom = std::max(h.y, j.chest.y) + 10;
+        return {{int(j.chest.x), int(top), int(h.x) + 6 + reach, int(bottom)}};
     }
     case Strike::Stomp: {
         float toe = std::max(j.near_toe.x, j.far_toe.x);
@@ -96,16 +98,6 @@ std::string box_lines(const char* kind, const std::vector<Box>& boxes)
         out += line;
     }
     return out;
-}
-
-IndexedImage to_image(const Sprite& s, const uint8_t* palette)
-{
-    IndexedImage img;
-    img.w = s.w;
-    img.h = s.h;
-    img.pixels = s.px;
-    std::copy(palette, palette + 768, img.palette);
-    return img;
 }
 
 struct Drawn {
@@ -323,7 +315,7 @@ bool write_character(const Character& c, const std::string& dir, const std::stri
 
 bool gen_fighters(const GenContext& g)
 {
-    for (fighter::Character (*make)() : {fighter::make_kestra}) {
+    for (fighter::Character (*make)() : {fighter::make_kestra, fighter::make_gorran}) {
         fighter::Character c = make();
         std::printf("gen: fighter %s\n", c.name.c_str());
         if (!fighter::write_character(c, g.game_dir + "/chars/" + c.name, g.preview_dir))
