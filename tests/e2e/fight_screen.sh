@@ -14,10 +14,12 @@ readonly ZOFFSET=212  # the harbour's ground line on the screen
 readonly BODY_Y=$((ZOFFSET - 35))
 
 # run NAME KEYS...: a --fight of two Mannequins; log in $work/NAME.log, extra options in $opts.
+# With $handover set, Shift+F2 on that tick gives P2 back to the keys, so nothing random plays.
 run() {
   local name=$1
   shift
-  { echo "3 LSHIFT F2"; echo "4"; printf '%s\n' "$@"; } | sort -n -s -k1,1 > "$work/$name.keys"
+  { if [ -n "${handover:-}" ]; then echo "$handover LSHIFT F2"; echo "$((handover + 1))"; fi
+    printf '%s\n' "$@"; } | sort -n -s -k1,1 > "$work/$name.keys"
   # shellcheck disable=SC2086  # $opts holds separate options
   (cd "$work/game" && "$bin" --headless --ticks "${ticks:-400}" --keys "$work/$name.keys" \
      --state-log "$work/$name.log" ${opts:-} \
@@ -42,8 +44,14 @@ background_at() {
 }
 screen_x() { awk -v x="$1" 'BEGIN { printf "%d", 160 + x }'; }
 
+# The versus screen's time passes before the match is set up; P2 is handed back to the keys on
+# the first tick of the fight step.
+ticks=1000 run setup
+setup=$(awk '!/^#/ && $2 == 500 { print $1; exit }' "$work/setup.log")
+[ -n "$setup" ] || { fail "the match was never set up"; finish fight_screen; }
+handover=$((setup + 1))
 # Where the fight starts: the first tick whose line shows the fight phase.
-opts="--sound-log $work/first.sounds" ticks=300 run first
+opts="--sound-log $work/first.sounds" ticks=$((setup + 400)) run first
 start=$(awk '!/^#/ && $3 == 820 { print $1; exit }' "$work/first.log")
 [ -n "$start" ] || { fail "the fight phase never came"; finish fight_screen; }
 # The intro's announcer: the round 1 call, then the fight call, both before the fight starts.
