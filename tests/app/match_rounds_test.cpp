@@ -272,3 +272,55 @@ TEST_F(MatchTest, SpaceRestartsTheRoundAndEscLeavesTheMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchTest, TheVersusWaitCountsDownThenSetsTheMatchUp) {
+    Game g;
+    P1.life = 10;
+    match.round_no = 3;
+    arcade.versus_wait = 2;
+    paused = 1;
+    EXPECT_EQ(versus_tick(g), StepVersus);
+    EXPECT_EQ(arcade.versus_wait, 2) << "paused: no count";
+    g.hold_f1 = 1;  // F1 unpauses
+    EXPECT_EQ(versus_tick(g), StepVersus);
+    EXPECT_EQ(paused, 0);
+    g.hold_f1 = 0;
+    EXPECT_EQ(versus_tick(g), StepVersus);
+    EXPECT_EQ(versus_tick(g), StepVersus);
+    EXPECT_EQ(arcade.versus_wait, 0);
+    EXPECT_EQ(versus_tick(g), StepFight);
+    EXPECT_EQ(P1.life, 1000) << "characters put on the sides and the round reset";
+    EXPECT_EQ(match.round_no, 1);
+    EXPECT_EQ(match.phase, PhaseStartWait);
+    EXPECT_EQ(P2.is_computer, 1);
+}
+
+TEST_F(MatchTest, TheArcadeStepsFollowTheirTable) {
+    struct Case {
+        ArcadeStep step;
+        int esc_before;
+        ArcadeStep next_step;
+        int mode;
+        int esc_after;
+    };
+    const std::vector<Case> cases = {
+        {StepLeave, 1, StepSelect, ModeTitle, 2},  // the leave step counts Esc once more
+        {StepFight, 1, StepLeave, ModeArcade, 1},  // Esc in the fight hands over the leave step
+        {StepFight, 0, StepFight, ModeArcade, 0},
+        {123, 0, 123, ModeArcade, 0},  // an unknown step does nothing
+    };
+    for (const Case& c : cases) {
+        start_match();
+        Game g;
+        g.hold_esc = c.esc_before;
+        arcade.step = c.step;
+        EXPECT_EQ(arcade_logic(g), c.mode) << c.step;
+        EXPECT_EQ(arcade.step, c.next_step) << c.step;
+        EXPECT_EQ(g.hold_esc, c.esc_after) << c.step;
+    }
+    arcade = Arcade();
+}
+
+}  // namespace
