@@ -76,6 +76,9 @@ struct RunOptions {
     int pal1 = 1;           // palettes of the --fight characters
     int pal2 = 1;
     std::string state_log;  // one line per logic tick, empty: none
+    int64_t train = 0;         // --train: matches to play in a row on the --fight set-up, 0: one
+    std::string p1_keys_path;  // --p1-keys: a looping key script for P1 alone, empty: none
+    int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
 };
 
 extern RunOptions run_options;
@@ -104,6 +107,21 @@ bool parse_key_script(const std::string& text, KeyScript& out, std::string& erro
 bool load_key_script(const std::string& path, KeyScript& out, std::string& error);
 // Writes the keys held at `tick` into `keys` (Allegro's key array); ticks must not go back.
 void apply_key_script(KeyScript& script, int64_t tick, volatile char* keys);
+
+// training.cpp: training runs. --train N plays N matches in a row on the --fight set-up and
+// prints one line per match; --p1-keys holds P1's keys from a script that starts again after
+// its last line's tick.
+
+// Before Allegro starts: checks --train's set-up and loads the P1 script.
+bool train_prepare(const RunOptions& options, std::string& error);
+// Writes the keys P1's script holds at `tick` (counted like --keys) into `keys`.
+void apply_p1_key_script(int64_t tick, volatile char* keys);
+// At the end of a --fight match: reports it when training and tells whether another follows.
+bool train_next_match();
+// True while a --train run has matches left to report.
+bool training_run();
+// "match 3: winner P2, rounds won P1 1 P2 2, ticks 2710"
+std::string train_match_line(int64_t match_no, int32_t p1_rounds, int32_t p2_rounds, int64_t ticks);
 
 // shell.cpp: the shell's globals, start-up and the main loop.
 extern Game game;

@@ -120,8 +120,11 @@ int arcade_logic(Game& g) {
             return ModeArcade;
         case StepFight:
             arcade.step = fight_tick(g);
-            // A --fight run is one match.
-            if (arcade.step == StepSelect && arcade.fight_run) return ModeLeave;
+            // A --fight run is one match; a --train run plays its matches on the same set-up.
+            if (arcade.step == StepSelect && arcade.fight_run) {
+                if (!train_next_match()) return ModeLeave;
+                fight_setup.pending = true;
+            }
             return ModeArcade;
         case StepLeave:
             g.hold_esc++;

@@ -120,6 +120,29 @@ bool set_state_log(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--state-log", value, o.state_log, error);
 }
 
+// Runs of a few hundred matches are what training is for; a billion is a typo.
+constexpr int64_t MaxTrainMatches = 1000000;
+
+// Training plays its matches back to back, so it runs without a window.
+bool set_train(RunOptions& o, const char* value, std::string& error) {
+    if (read_count(value, 1, MaxTrainMatches, o.train)) {
+        o.headless = true;
+        return true;
+    }
+    error = std::string("--train needs a match count from 1 to 1000000, not '") + value + "'";
+    return false;
+}
+
+bool set_p1_keys(RunOptions& o, const char* value, std::string& error) {
+    return read_file_option("--p1-keys", value, o.p1_keys_path, error);
+}
+
+bool set_seed(RunOptions& o, const char* value, std::string& error) {
+    if (read_count(value, 0, UINT32_MAX, o.seed)) return true;
+    error = std::string("--seed needs a number from 0 to 4294967295, not '") + value + "'";
+    return false;
+}
+
 struct OptionRow {
     const char* name;
     const char* value_name;  // nullptr: the option takes no value
@@ -140,6 +163,9 @@ constexpr OptionRow option_table[] = {
     {"--pal1", "N", set_pal1, "palette of the first --fight character (1 to 12, default 1)"},
     {"--pal2", "N", set_pal2, "palette of the second --fight character (1 to 12, default 1)"},
     {"--state-log", "FILE", set_state_log, "write one line per logic tick: round phase, wins, both fighters"},
+    {"--train", "N", set_train, "play N --fight matches in a row, headless, one line each; learning data saved after each"},
+    {"--p1-keys", "FILE", set_p1_keys, "P1's keys from a key script of its own that loops after its last tick"},
+    {"--seed", "N", set_seed, "seed the random generator with N instead of the time (repeatable runs)"},
 };
 
 }  // namespace

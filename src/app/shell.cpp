@@ -163,6 +163,7 @@ bool prepare_run(const RunOptions& options, std::string& error) {
         if (!load_key_script(options.keys_path, key_script, error)) return false;
         key_script_loaded = true;
     }
+    if (!train_prepare(options, error)) return false;
     pending_shots = options.shots;
     std::stable_sort(pending_shots.begin(), pending_shots.end(),
                      [](const ShotRequest& a, const ShotRequest& b) { return a.tick < b.tick; });
@@ -197,7 +198,7 @@ bool install_shell(const RunOptions& options) {
 bool game_init(const RunOptions& options) {
     headless = options.headless;
     allegro_404_char = 0;  // glyphs missing from a font are skipped, not replaced
-    std::srand(unsigned(std::time(nullptr)));
+    std::srand(options.seed >= 0 ? unsigned(options.seed) : unsigned(std::time(nullptr)));
     set_config(load_config("data/vostri.cfg"));
     set_color_depth(Config.Depth);
     P1.keymap = &p1_keymap;
@@ -295,6 +296,7 @@ void toggle_screen_mode() {
 void logic_tick(Game& g) {
     ticks_run++;
     if (key_script_loaded) apply_key_script(key_script, ticks_run, key);
+    apply_p1_key_script(ticks_run, key);
     debug_camera_keys();
     update_system_keys(g);
     // The arcade's own screens and the fighters' ticks sample input there.
@@ -336,7 +338,9 @@ void draw_frame(Game& g) {
 
 void run_frame(Game& g) {
     while (pending_ticks > 0 && !tick_limit_reached()) logic_tick(g);
-    draw_frame(g);
+    // Training plays its matches back to back: only the frames a --shot asks for are drawn.
+    const bool shot_due = next_shot < pending_shots.size() && pending_shots[next_shot].tick <= ticks_run;
+    if (!training_run() || shot_due) draw_frame(g);
     save_requested_shots();
 }
 

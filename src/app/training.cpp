@@ -1,0 +1,80 @@
+// training.cpp: training runs: --train plays matches one after another on the --fight set-up
+// and reports each one; --p1-keys keeps P1 under a key script of its own that loops.
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/match.h"
+#include "fight/fight.h"
+#include "fight/player.h"
+
+namespace {
+
+struct Training {
+    int64_t matches_left = 0;       // --train: matches not yet reported, the current one included
+    int64_t matches_done = 0;
+    int64_t ticks_at_start = 0;     // fight_tick_count when the current match began
+    KeyScript p1_script;
+    bool p1_script_loaded = false;
+    int64_t p1_period = 0;          // the script starts again after this many ticks
+};
+
+Training training;
+
+const MatchRecord* last_match(const Player& player) {
+    const MatchRecord* last = player.match_records;
+    while (last && last->next) last = last->next;
+    return last;
+}
+
+}  // namespace
+
+bool train_prepare(const RunOptions& options, std::string& error) {
+    training = Training{};
+    if (options.train > 0 && options.fight.empty()) {
+        error = "--train needs --fight P1 P2 STAGE";
+        return false;
+    }
+    training.matches_left = options.train;
+    if (options.p1_keys_path.empty()) return true;
+    if (!load_key_script(options.p1_keys_path, training.p1_script, error)) {
+        error = "--p1-keys: " + error;
+        return false;
+    }
+    training.p1_script_loaded = true;
+    if (!training.p1_script.steps.empty()) training.p1_period = training.p1_script.steps.back().tick;
+    return true;
+}
+
+void apply_p1_key_script(int64_t tick, volatile char* keys) {
+    if (!training.p1_script_loaded || training.p1_period < 1 || tick < 1) return;
+    const int64_t local = (tick - 1) % training.p1_period + 1;
+    // Each turn of the loop reads the script from its first line again.
+    if (local == 1) training.p1_script.next_step = 0;
+    apply_key_script(training.p1_script, local, keys);
+}
+
+std::string train_match_line(int64_t match_no, int32_t p1_rounds, int32_t p2_rounds, int64_t ticks) {
+    const char* winner = p1_rounds > p2_rounds ? "P1" : p2_rounds > p1_rounds ? "P2" : "none";
+    char line[160];
+    std::snprintf(line, sizeof line, "match %lld: winner %s, rounds won P1 %d P2 %d, ticks %lld",
+                  static_cast<long long>(match_no), winner, static_cast<int>(p1_rounds),
+                  static_cast<int>(p2_rounds), static_cast<long long>(ticks));
+    return line;
+}
+
+bool train_next_match() {
+    if (training.matches_left < 1) return false;
+    const MatchRecord* p1 = last_match(P1);
+    const MatchRecord* p2 = last_match(P2);
+    const int64_t ticks = int64_t(fight_tick_count) - training.ticks_at_start;
+    training.ticks_at_start = fight_tick_count;
+    training.matches_done++;
+    const std::string line =
+        train_match_line(training.matches_done, p1 ? p1->rounds_won : 0, p2 ? p2->rounds_won : 0, ticks);
+    std::printf("%s\n", line.c_str());
+    // A long run is watched as it goes, and a run cut short keeps the lines it printed.
+    std::fflush(stdout);
+    return --training.matches_left > 0;
+}
+
+bool training_run() { return training.matches_left > 0; }
