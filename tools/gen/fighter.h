@@ -152,7 +152,8 @@ Sprite crop(const Sprite& s, int margin = 1);
 // ---- actions ---------------------------------------------------------------------------
 
 // Which part of a frame hits.
-enum class Strike : uint8_t { None, NearHand, FarHand, NearFoot, FarFoot, NearKnee, Shoulder, Grab, Stomp, Head };
+// NearArm: the whole forearm and fist (a swinging blow that also hits up close).
+enum class Strike : uint8_t { None, NearHand, NearArm, FarHand, NearFoot, FarFoot, NearKnee, Shoulder, Grab, Stomp, Head };
 enum class Body : uint8_t { Auto, None };
 
 struct Frame {

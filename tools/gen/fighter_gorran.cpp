@@ -30,7 +30,7 @@ void draw_gorran(Painter& p, const Build& b, const Joints& j, const Pose& pose)
         paint_limb(p, s, e, w, b.upper_r0, b.upper_r1, b.fore_r0, b.fore_r1, MatSkin, MatSkin, 0.35f);
         p.blob(lerp2(s, e, 0.45f), b.upper_r0 * 1.05f, b.upper_r0 * 0.8f,
                std::atan2(e.y - s.y, e.x - s.x) / Deg, MatSkin, 0.35f);  // the biceps
-        p.capsule(lerp2(e, w, 0.58f), lerp2(e, w, 0.86f), b.fore_r1 * 1.18f, b.fore_r1 * 1.12f, MatWrap, 0.2f);
+        p.capsule(lerp2(e, w, 0.7f), lerp2(e, w, 0.92f), b.fore_r1 * 1.12f, b.fore_r1 * 1.08f, MatWrap, 0.2f);
         paint_fist(p, w, h, b.hand_r, kind, MatSkin);
     };
     auto leg = [&](Vec2 hip, Vec2 kn, Vec2 a, Vec2 toe, Vec2 heel) {
@@ -137,8 +137,8 @@ Pose walk(float phase)
 {
     Pose p = stance();
     float s = std::sin(phase * 6.2831853f), c = std::cos(phase * 6.2831853f);
-    p.near_leg = {2 + 20 * s, -12 - 22 * std::max(0.0f, c), 0};
-    p.far_leg = {2 - 20 * s, -12 - 22 * std::max(0.0f, -c), 0};
+    p.near_leg = {4 + 24 * s, -14 - 40 * std::max(0.0f, c), 0};
+    p.far_leg = {4 - 24 * s, -14 - 40 * std::max(0.0f, -c), 0};
     p.near_leg.end = p.near_leg.upper + p.near_leg.lower;
     p.far_leg.end = p.far_leg.upper + p.far_leg.lower;
     // A heavy, rolling gait: the shoulders sway with the steps.
@@ -172,8 +172,8 @@ Pose airborne(float lean = 0)
     p.lift = 2;
     p.torso = 14 + lean;
     p.head = -12 - lean;
-    p.near_leg = {45, -70, 30};
-    p.far_leg = {5, -45, 30};
+    p.near_leg = {70, -100, 30};
+    p.far_leg = {25, -80, 30};
     p.near_arm = {70, 50, 10};
     p.far_arm = {50, 60, 10};
     return p;
@@ -262,10 +262,10 @@ Pose jab(float t)
 Pose hammer(float t)
 {
     Pose p = stance();
-    p.torso = 2 + 38 * t;
-    p.head = 6 - 36 * t;
-    p.near_arm = {175 - 100 * t, 20 - 16 * t, 0};
-    p.far_arm = {170 - 100 * t, 25 - 18 * t, 0};
+    p.torso = 2 + 40 * t;
+    p.head = 6 - 38 * t;
+    p.near_arm = {175 - 125 * t, 20 - 16 * t, 0};
+    p.far_arm = {170 - 125 * t, 25 - 18 * t, 0};
     p.far_arm_front = true;
     p.near_hand = p.far_hand = Hand::Fist;
     p.near_leg = flat({30 + 6 * t, -24 - 8 * t});
@@ -416,7 +416,7 @@ Character make_gorran()
     base.swatch[MatCloth] = {0x1e0c2c, 0x5c2c86, 0xbc8ee4};
     base.swatch[MatCloth2] = {0x121216, 0x3a3a46, 0x8c8c9c};
     base.swatch[MatTrim] = {0x24120a, 0x6a3a1c, 0xc48c5a};
-    base.swatch[MatWrap] = {0x686878, 0xd8d8e2, 0xffffff};
+    base.swatch[MatWrap] = {0x3a3a48, 0x8a8a9c, 0xd0d0dc};
     base.swatch[MatBoot] = {0x120606, 0x3c1616, 0xa05050};
     base.swatch[MatMetal] = {0x3a3018, 0xb89a48, 0xfff4c0};
     base.swatch[MatEye] = {0x1a0e10, 0x9a2a2a, 0xf4f0e8};
@@ -599,7 +599,7 @@ Character make_gorran()
         -1, "Standing light punch: a heavy jab (strikes on frame 2)");
     add(210,
         cat(tween(stance(), hammer(0), 3, 3),
-            {{hammer(0.55f), 2}, {hammer(1), 4, Strike::NearHand}, {hammer(1), 4, Strike::NearHand}, {hammer(0.9f), 8},
+            {{hammer(0.55f), 2}, {hammer(1), 4, Strike::NearArm}, {hammer(1), 4, Strike::NearArm}, {hammer(0.9f), 8},
              {lerp(hammer(0.9f), stance(), 0.5f), 6}, {stance(), 4}}),
         -1, "Standing strong punch: an overhead hammer blow (strikes on frame 5)");
     add(230,
@@ -613,7 +613,7 @@ Character make_gorran()
     add(400, {{crouch_jab(0.3f), 3}, {crouch_jab(1), 4, Strike::NearHand}, {crouch_jab(1), 3, Strike::NearHand}, {crouch_jab(0.4f), 4}, {crouch(), 3}},
         -1, "Crouching light punch (strikes on frame 2)");
     add(410,
-        {{rising_smash(0), 5}, {rising_smash(0.5f), 3}, {rising_smash(1), 4, Strike::NearHand}, {rising_smash(1), 4, Strike::NearHand},
+        {{rising_smash(0), 5}, {rising_smash(0.5f), 3}, {rising_smash(1), 4, Strike::NearArm}, {rising_smash(1), 4, Strike::NearArm},
          {rising_smash(0.7f), 8}, {crouch(), 6}},
         -1, "Crouching strong punch: a rising double smash (strikes on frame 3)");
     add(430, {{stomp_kick(0.2f), 3}, {stomp_kick(1), 4, Strike::NearFoot}, {stomp_kick(1), 3, Strike::NearFoot}, {stomp_kick(0.4f), 4}, {crouch(), 3}},
@@ -621,7 +621,7 @@ Character make_gorran()
     add(440,
         {{sweep(0), 5}, {sweep(0.5f), 3}, {sweep(1), 5, Strike::FarFoot}, {sweep(1), 4, Strike::FarFoot}, {sweep(0.5f), 8}, {crouch(), 6}},
         -1, "Crouching strong kick: a wide sweep (strikes on frame 3)");
-    add(600, {{air_chop(0.2f), 3}, {air_chop(1), 5, Strike::NearHand}, {air_chop(1), 4, Strike::NearHand}, {air_chop(0.5f), -1}},
+    add(600, {{air_chop(0.2f), 3}, {air_chop(1), 5, Strike::NearHand}, {air_chop(1), 4, Strike::NearHand}, {air_chop(0.5f), 6}},
         -1, "Air light punch: a chop (strikes on frame 2)");
     {
         Pose h0 = airborne(), h1 = airborne();
@@ -638,13 +638,13 @@ Character make_gorran()
         h1.near_hand = h1.far_hand = Hand::Fist;
         h1.mouth = 1;
         h1.trail = 1;
-        add(610, {{h0, 4}, {lerp(h0, h1, 0.5f), 2}, {h1, 5, Strike::NearHand}, {h1, 4, Strike::NearHand}, {lerp(h1, airborne(), 0.5f), -1}},
+        add(610, {{h0, 4}, {lerp(h0, h1, 0.5f), 2}, {h1, 5, Strike::NearHand}, {h1, 4, Strike::NearHand}, {lerp(h1, airborne(), 0.5f), 6}},
             -1, "Air strong punch: a two-fisted smash (strikes on frame 3)");
     }
-    add(630, {{air_knee(0.2f), 3}, {air_knee(1), 5, Strike::NearKnee}, {air_knee(1), 4, Strike::NearKnee}, {air_knee(0.3f), -1}},
+    add(630, {{air_knee(0.2f), 3}, {air_knee(1), 5, Strike::NearKnee}, {air_knee(1), 4, Strike::NearKnee}, {air_knee(0.3f), 6}},
         -1, "Air light kick: a knee (strikes on frame 2)");
     add(640, {{drop_kick(0), 4}, {drop_kick(0.5f), 2}, {drop_kick(1), 6, Strike::NearFoot}, {drop_kick(1), 5, Strike::NearFoot},
-              {drop_kick(0.6f), -1}},
+              {drop_kick(0.6f), 6}},
         -1, "Air strong kick: a drop kick with both boots (strikes on frame 3)");
 
     // The throw: both hands reach (800); on a catch, a suplex over his head (810).

@@ -39,8 +39,10 @@ void draw_kestra(Painter& p, const Build& b, const Joints& j, const Pose& pose)
     const float ta = j.torso_angle, ha = j.head_angle, r = b.head_r;
     auto arm = [&](Vec2 s, Vec2 e, Vec2 w, Vec2 h, Hand kind) {
         paint_limb(p, s, e, w, b.upper_r0, b.upper_r1, b.fore_r0, b.fore_r1, MatSkin, MatSkin, 0.25f);
-        p.capsule(lerp2(e, w, 0.35f), w, b.fore_r0 * 1.12f, b.fore_r1 * 1.15f, MatWrap, 0.1f);
-        paint_fist(p, w, h, b.hand_r, kind, MatWrap);
+        p.capsule(lerp2(e, w, 0.45f), w, b.fore_r0 * 1.06f, b.fore_r1 * 1.1f, MatWrap, 0.1f);
+        paint_fist(p, w, h, b.hand_r, kind, MatSkin);
+        if (kind == Hand::Fist)
+            p.capsule(lerp2(w, h, 0.7f), lerp2(w, h, 1.3f), b.hand_r * 0.55f, b.hand_r * 0.5f, MatWrap, 0.1f);
     };
     auto leg = [&](Vec2 hip, Vec2 k, Vec2 a, Vec2 toe, Vec2 heel) {
         // Loose trousers gathered at the ankle by a wrap.
@@ -297,7 +299,7 @@ Pose cross(float reach)
     p.shift = 5 * reach;
     p.far_arm = {22 + 70 * reach, 118 - 116 * reach, 0};
     p.far_arm_front = reach > 0.3f;
-    p.near_arm = {50 - 30 * reach, 110, 0};
+    p.near_arm = {50 - 40 * reach, 110 + 25 * reach, 0};
     p.near_leg = flat({34 + 6 * reach, -30 - 4 * reach});
     p.far_leg = flat({-18 - 10 * reach, -6});
     p.far_leg.end += 30 * reach;
@@ -375,9 +377,9 @@ Pose uppercut(float t)
 Pose air_punch(float t)
 {
     Pose p = airborne();
-    p.torso = 15 + 12 * t;
-    p.head = -10 - 10 * t;
-    p.near_arm = {40 + 22 * t, 80 - 78 * t, 0};
+    p.torso = 18 + 14 * t;
+    p.head = -12 - 14 * t;
+    p.near_arm = {30 + 14 * t, 80 - 78 * t, 0};
     p.mouth = t;
     return p;
 }
@@ -418,6 +420,7 @@ Character make_kestra()
     Character c;
     c.name = "kestra";
     c.build = Build{};
+    c.build.hand_r = 2.4f;
     c.draw = draw_kestra;
 
     Look base;
@@ -427,7 +430,7 @@ Character make_kestra()
     base.swatch[MatCloth] = {0x0c2f38, 0x1f8a8c, 0x9cf0dc};
     base.swatch[MatCloth2] = {0x11162a, 0x2f3d66, 0x8496cc};
     base.swatch[MatTrim] = {0x420a14, 0xc4283c, 0xff9a90};
-    base.swatch[MatWrap] = {0x6e6050, 0xd8cdb8, 0xfffaf0};
+    base.swatch[MatWrap] = {0x4e4438, 0xa89a84, 0xece2cc};
     base.swatch[MatBoot] = {0x1a100c, 0x4a3026, 0xa07a64};
     base.swatch[MatMetal] = {0x5a3a08, 0xc8961e, 0xfff0a0};
     base.swatch[MatEye] = {0x1a0e10, 0x9a2a2a, 0xf4f0e8};
@@ -678,7 +681,7 @@ Character make_kestra()
         {{sweep(0), 3}, {sweep(0.5f), 2}, {sweep(1), 4, Strike::FarFoot}, {sweep(1), 3, Strike::FarFoot}, {sweep(0.5f), 5},
          {crouch(), 5}},
         -1, "Crouching strong kick: a sweep (strikes on frame 3)");
-    add(600, {{air_punch(0.3f), 2}, {air_punch(1), 4, Strike::NearHand}, {air_punch(1), 4, Strike::NearHand}, {air_punch(0.4f), -1}},
+    add(600, {{air_punch(0.3f), 2}, {air_punch(1), 4, Strike::NearHand}, {air_punch(1), 4, Strike::NearHand}, {air_punch(0.4f), 6}},
         -1, "Air light punch (strikes on frame 2)");
     {
         Pose e0 = airborne(), e1 = airborne();
@@ -690,14 +693,14 @@ Character make_kestra()
         e1.far_arm_front = true;
         e1.far_hand = Hand::Open;
         e1.trail = 1;
-        add(610, {{e0, 3}, {lerp(e0, e1, 0.5f), 2}, {e1, 5, Strike::FarHand}, {e1, 4, Strike::FarHand}, {lerp(e1, airborne(), 0.5f), -1}},
+        add(610, {{e0, 3}, {lerp(e0, e1, 0.5f), 2}, {e1, 5, Strike::FarHand}, {e1, 4, Strike::FarHand}, {lerp(e1, airborne(), 0.5f), 6}},
             -1, "Air strong punch: a chopping blow (strikes on frame 3)");
     }
     add(630, {{air_kick(0.2f, true), 2}, {air_kick(1, true), 5, Strike::NearFoot}, {air_kick(1, true), 4, Strike::NearFoot},
-              {air_kick(0.3f, true), -1}},
+              {air_kick(0.3f, true), 6}},
         -1, "Air light kick (strikes on frame 2)");
     add(640, {{flying_kick(0), 3}, {flying_kick(0.5f), 2}, {flying_kick(1), 6, Strike::NearFoot}, {flying_kick(1), 6, Strike::NearFoot},
-              {flying_kick(0.5f), -1}},
+              {flying_kick(0.5f), 6}},
         -1, "Air strong kick: a flying side kick (strikes on frame 3)");
 
     // The throw: reach and grab (800); on a catch the throw itself (810).

@@ -513,12 +513,12 @@ void paint_fist(Painter& p, Vec2 wrist, Vec2 hand, float r, Hand kind, Material 
     float ang = std::atan2(d.y, d.x) / Deg;
     switch (kind) {
     case Hand::Fist:
-        p.blob(hand, r * 1.15f, r * 0.95f, ang, m, 0.3f);
-        p.blob(add(hand, mul(d, 0.35f)), r * 0.6f, r * 0.85f, ang, m, 0.3f);  // knuckles
+        p.blob(hand, r * 1.05f, r * 0.9f, ang, m, 0.3f);
+        p.blob(add(hand, mul(d, 0.3f)), r * 0.55f, r * 0.8f, ang, m, 0.3f);  // knuckles
         break;
     case Hand::Open:
-        p.blob(add(hand, mul(d, 0.3f)), r * 1.45f, r * 0.7f, ang, m, 0.2f);
-        p.capsule(hand, add(hand, rotate(mul(d, 0.9f), -50)), r * 0.35f, r * 0.3f, m, 0.2f);  // thumb
+        p.blob(add(hand, mul(d, 0.25f)), r * 1.3f, r * 0.62f, ang, m, 0.2f);
+        p.capsule(hand, add(hand, rotate(mul(d, 0.8f), -50)), r * 0.32f, r * 0.28f, m, 0.2f);  // thumb
         break;
     case Hand::Claw:
         p.blob(hand, r * 1.1f, r * 0.9f, ang, m, 0.2f);

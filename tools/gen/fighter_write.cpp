@@ -61,6 +61,8 @@ std::vector<Box> strike_boxes(const Build& b, const Joints& j, Strike s, int rea
     switch (s) {
     case Strike::NearHand:
         return {forward(box_around({mid(j.near_elbow, j.near_wrist, 0.55f), j.near_hand}, b.hand_r + 1.5f))};
+    case Strike::NearArm:
+        return {forward(box_around({j.near_elbow, j.near_wrist, j.near_hand}, b.hand_r + 1.5f))};
     case Strike::FarHand:
         return {forward(box_around({mid(j.far_elbow, j.far_wrist, 0.55f), j.far_hand}, b.hand_r + 1.5f))};
     case Strike::NearFoot:
@@ -112,7 +114,7 @@ void write_sheets(const std::vector<Action>& acts, const std::vector<std::vector
                   const std::string& path_base, int zoom)
 {
     constexpr int CellW = 110, CellH = 126, AxisY = 112;
-    const int Cols = zoom > 1 ? 4 : 10, RowsPerPage = zoom > 1 ? 3 : 6;
+    const int Cols = zoom > 1 ? 7 : 10, RowsPerPage = zoom > 1 ? 4 : 6;
     TextStyle st;
     st.scale = 1;
     st.fill = {{0, hex(0xffffff)}, {1, hex(0xd0d8ff)}};
@@ -305,9 +307,19 @@ bool write_character(const Character& c, const std::string& dir, const std::stri
     }
     if (!preview_dir.empty())
         write_sheets(c.actions, drawn, pal, preview_dir + "/" + c.name, 1);
-    // Enlarged pages for checking the pixels and boxes closely.
-    if (!preview_dir.empty() && std::getenv("GEN_SHEET_ZOOM"))
-        write_sheets(c.actions, drawn, pal, preview_dir + "/" + c.name + "_zoom", std::clamp(std::atoi(std::getenv("GEN_SHEET_ZOOM")), 1, 4));
+    // Enlarged pages for checking the pixels and boxes closely, of the actions listed in
+    // GEN_SHEET_ACTIONS (all when it is not set).
+    if (!preview_dir.empty() && std::getenv("GEN_SHEET_ZOOM")) {
+        std::string wanted = std::string(",") + (std::getenv("GEN_SHEET_ACTIONS") ? std::getenv("GEN_SHEET_ACTIONS") : "") + ",";
+        std::vector<Action> acts;
+        std::vector<std::vector<Drawn>> rows;
+        for (size_t i = 0; i < c.actions.size(); ++i)
+            if (wanted == ",," || wanted.find("," + std::to_string(c.actions[i].number) + ",") != std::string::npos) {
+                acts.push_back(c.actions[i]);
+                rows.push_back(drawn[i]);
+            }
+        write_sheets(acts, rows, pal, preview_dir + "/" + c.name + "_zoom", std::clamp(std::atoi(std::getenv("GEN_SHEET_ZOOM")), 1, 4));
+    }
     return true;
 }
 
