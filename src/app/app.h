@@ -120,8 +120,6 @@ void apply_p1_key_script(int64_t tick, volatile char* keys);
 bool train_next_match();
 // True while a --train run has matches left to report.
 bool training_run();
-// "match 3: winner P2, rounds won P1 1 P2 2, ticks 2710"
-std::string train_match_line(int64_t match_no, int32_t p1_rounds, int32_t p2_rounds, int64_t ticks);
 
 // shell.cpp: the shell's globals, start-up and the main loop.
 extern Game game;

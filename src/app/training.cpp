@@ -26,6 +26,16 @@ const MatchRecord* last_match(const Player& player) {
     return last;
 }
 
+// "match 3: winner P2, rounds won P1 1 P2 2, ticks 2710"
+std::string match_line(int64_t match_no, int32_t p1_rounds, int32_t p2_rounds, int64_t ticks) {
+    const char* winner = p1_rounds > p2_rounds ? "P1" : p2_rounds > p1_rounds ? "P2" : "none";
+    char line[160];
+    std::snprintf(line, sizeof line, "match %lld: winner %s, rounds won P1 %d P2 %d, ticks %lld",
+                  static_cast<long long>(match_no), winner, static_cast<int>(p1_rounds),
+                  static_cast<int>(p2_rounds), static_cast<long long>(ticks));
+    return line;
+}
+
 }  // namespace
 
 bool train_prepare(const RunOptions& options, std::string& error) {
@@ -53,15 +63,6 @@ void apply_p1_key_script(int64_t tick, volatile char* keys) {
     apply_key_script(training.p1_script, local, keys);
 }
 
-std::string train_match_line(int64_t match_no, int32_t p1_rounds, int32_t p2_rounds, int64_t ticks) {
-    const char* winner = p1_rounds > p2_rounds ? "P1" : p2_rounds > p1_rounds ? "P2" : "none";
-    char line[160];
-    std::snprintf(line, sizeof line, "match %lld: winner %s, rounds won P1 %d P2 %d, ticks %lld",
-                  static_cast<long long>(match_no), winner, static_cast<int>(p1_rounds),
-                  static_cast<int>(p2_rounds), static_cast<long long>(ticks));
-    return line;
-}
-
 bool train_next_match() {
     if (training.matches_left < 1) return false;
     const MatchRecord* p1 = last_match(P1);
@@ -70,7 +71,7 @@ bool train_next_match() {
     training.ticks_at_start = fight_tick_count;
     training.matches_done++;
     const std::string line =
-        train_match_line(training.matches_done, p1 ? p1->rounds_won : 0, p2 ? p2->rounds_won : 0, ticks);
+        match_line(training.matches_done, p1 ? p1->rounds_won : 0, p2 ? p2->rounds_won : 0, ticks);
     std::printf("%s\n", line.c_str());
     // A long run is watched as it goes, and a run cut short keeps the lines it printed.
     std::fflush(stdout);
