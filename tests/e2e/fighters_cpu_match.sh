@@ -6,12 +6,13 @@ set -uo pipefail
 # shellcheck source=../fixtures/fighters/fighters.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/fixtures/fighters/fighters.sh"
 
-# cpu_match STAGE: player 1 is handed to the computer at tick 5 (player 2 is one already).
+# cpu_match STAGE: player 1 is handed to the computer on the fight's fourth tick (player 2 is
+# one already).
 # Three rounds of 99 seconds with their intros take under 20000 ticks; the match ends the run.
 cpu_match() {
   local stage=$1 dir="$work/game_$1"
   cp -r "$work/game" "$dir"
-  printf '5 LSHIFT F1\n6\n' > "$work/$stage.keys"
+  printf '%d LSHIFT F1\n%d\n' $((5 + shift_ticks)) $((6 + shift_ticks)) > "$work/$stage.keys"
   (cd "$dir" && "$bin" --headless --ticks 30000 --keys "$work/$stage.keys" --state-log "$work/$stage.log" \
      --fight chars/kestra/kestra.def chars/gorran/gorran.def "stages/$stage.def" 2>"$work/$stage.err")
   echo $? > "$work/$stage.rc"

@@ -203,6 +203,35 @@ bool write_character(const Character& c, const std::string& dir, const std::stri
 IndexedImage portrait(const Character& c, const Pose& pose, int w, int h, float zoom, Vec2 centre,
                       uint32_t backdrop_top, uint32_t backdrop_bottom);
 
+// ---- building actions (fighter_actions.cpp) ------------------------------------------------
+
+// A point `x` along and `y` across from `o`, in a frame turned by `angle_deg`.
+Vec2 offset(Vec2 o, float angle_deg, float x, float y);
+Vec2 between(Vec2 a, Vec2 b, float t);
+// The limb with its foot flat on the floor whatever the shin does.
+Limb flat(Limb l);
+// n frames easing from a to b (b included), each `time` ticks.
+std::vector<Frame> tween(const Pose& a, const Pose& b, int n, int time, Strike s = Strike::None);
+std::vector<Frame> join(std::initializer_list<std::vector<Frame>> parts);
+void add_action(std::vector<Action>& list, int number, std::vector<Frame> frames, const char* comment = "");
+
+// A fighter's own poses, from which the actions every fighter draws alike are made.
+struct Repertoire {
+    std::function<Pose(float breath)> stance;
+    std::function<Pose(float depth, float breath)> crouch;
+    std::function<Pose(float lean)> airborne;
+    std::function<Pose(Pose)> guard_up;
+    std::function<Pose(float force, bool gut)> hurt;
+    std::function<Pose(float spin)> flying;
+    std::function<Pose(float rise)> lying;
+    Pose turning;   // halfway through a standing turn
+    Pose kneeling;  // getting up, between lying and crouching
+    int pace = 0;   // ticks added to some frames: heavier fighters move slower
+};
+// Turns (5, 6), crouching (10 to 12), the jump start and landing (40, 47), guarding (120 to
+// 152), hit reactions and falls (5000 to 5120) and being thrown (890 to 892).
+void add_shared_actions(std::vector<Action>& list, const Repertoire& r);
+
 // ---- shared drawing pieces for the two figures --------------------------------------------
 
 // A limb of two segments: (a, b) upper with radii r0..r1, (b, c) lower with q0..q1.

@@ -10,17 +10,6 @@ namespace fighter {
 
 namespace {
 
-Vec2 at(Vec2 o, float angle_deg, float x, float y)
-{
-    float c = std::cos(angle_deg * Deg), s = std::sin(angle_deg * Deg);
-    return {o.x + x * c - y * s, o.y + x * s + y * c};
-}
-
-Vec2 lerp2(Vec2 a, Vec2 b, float t)
-{
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
 void draw_gorran(Painter& p, const Build& b, const Joints& j, const Pose& pose)
 {
     const float ta = j.torso_angle, ha = j.head_angle, r = b.head_r;
@@ -28,22 +17,20 @@ void draw_gorran(Painter& p, const Build& b, const Joints& j, const Pose& pose)
     auto arm = [&](Vec2 s, Vec2 e, Vec2 w, Vec2 h, Hand kind) {
         p.blob(s, b.upper_r0 * 1.35f, b.upper_r0 * 1.2f, ta, MatSkin, 0.35f);  // the shoulder
         paint_limb(p, s, e, w, b.upper_r0, b.upper_r1, b.fore_r0, b.fore_r1, MatSkin, MatSkin, 0.35f);
-        p.blob(lerp2(s, e, 0.45f), b.upper_r0 * 1.05f, b.upper_r0 * 0.8f,
+        p.blob(between(s, e, 0.45f), b.upper_r0 * 1.05f, b.upper_r0 * 0.8f,
                std::atan2(e.y - s.y, e.x - s.x) / Deg, MatSkin, 0.35f);  // the biceps
-        p.capsule(lerp2(e, w, 0.7f), lerp2(e, w, 0.92f), b.fore_r1 * 1.12f, b.fore_r1 * 1.08f, MatWrap, 0.2f);
+        p.capsule(between(e, w, 0.7f), between(e, w, 0.92f), b.fore_r1 * 1.12f, b.fore_r1 * 1.08f, MatWrap, 0.2f);
         paint_fist(p, w, h, b.hand_r, kind, MatSkin);
     };
     auto leg = [&](Vec2 hip, Vec2 kn, Vec2 a, Vec2 toe, Vec2 heel) {
         p.capsule(kn, a, b.shin_r0, b.shin_r1, MatCloth2, 0.2f);
         p.capsule(hip, kn, b.thigh_r0, b.thigh_r1, MatCloth2, 0.2f);
         p.blob(kn, b.thigh_r1 * 1.1f, b.thigh_r1 * 1.05f, 0, MatCloth, 0.3f);  // knee pad
-        p.capsule(lerp2(kn, a, 0.4f), a, b.shin_r0 * 1.12f, b.shin_r1 * 1.3f, MatBoot, 0.35f);
+        p.capsule(between(kn, a, 0.4f), a, b.shin_r0 * 1.12f, b.shin_r1 * 1.3f, MatBoot, 0.35f);
         paint_foot(p, a, heel, toe, 3.0f * k, MatBoot);
-        p.line(lerp2(kn, a, 0.45f), at(lerp2(kn, a, 0.45f), std::atan2(a.y - kn.y, a.x - kn.x) / Deg, 0, b.shin_r0),
+        p.line(between(kn, a, 0.45f), offset(between(kn, a, 0.45f), std::atan2(a.y - kn.y, a.x - kn.x) / Deg, 0, b.shin_r0),
                0.9f * k, MatMetal, 0.6f);  // a buckle on the boot
     };
-    Vec2 up = at({0, 0}, ta, 0, -1);
-    (void)up;
 
     p.begin_part(0.7f);
     if (!pose.far_arm_front)
@@ -52,43 +39,43 @@ void draw_gorran(Painter& p, const Build& b, const Joints& j, const Pose& pose)
     leg(j.far_hip, j.far_knee, j.far_ankle, j.far_toe, j.far_heel);
     // The fur mantle's back, behind the body.
     p.begin_part(0.85f);
-    p.blob(at(j.neck, ta, -b.chest_r * 0.55f, 3 * k), b.chest_r * 0.75f, b.chest_r * 0.62f, ta - 20, MatHair, 0.1f);
-    p.blob(at(j.neck, ta, -b.chest_r * 0.8f, 9 * k), b.chest_r * 0.5f, b.chest_r * 0.5f, ta, MatHair, 0.1f);
+    p.blob(offset(j.neck, ta, -b.chest_r * 0.55f, 3 * k), b.chest_r * 0.75f, b.chest_r * 0.62f, ta - 20, MatHair, 0.1f);
+    p.blob(offset(j.neck, ta, -b.chest_r * 0.8f, 9 * k), b.chest_r * 0.5f, b.chest_r * 0.5f, ta, MatHair, 0.1f);
 
     // The trunk: a big chest over a rounded belly, trunks and a wide belt.
     p.begin_part();
     p.blob(j.hip, b.pelvis_r * 1.15f, b.pelvis_r, ta, MatCloth, 0.25f);
-    p.blob(at(j.hip, ta, 1.5f * k, -11 * k), b.waist_r * 1.1f, b.waist_r * 1.05f, ta, MatSkin, 0.3f);
+    p.blob(offset(j.hip, ta, 1.5f * k, -11 * k), b.waist_r * 1.1f, b.waist_r * 1.05f, ta, MatSkin, 0.3f);
     p.blob(j.chest, b.chest_r, b.chest_r * 0.92f, ta, MatSkin, 0.3f);
-    p.blob(at(j.chest, ta, b.chest_r * 0.45f, 1.5f * k), b.chest_r * 0.58f, b.chest_r * 0.5f, ta - 10, MatSkin, 0.4f);
-    p.blob(at(j.hip, ta, 3 * k, -13 * k), b.waist_r * 0.8f, b.waist_r * 0.78f, ta, MatSkin, 0.45f);  // the belly's front
-    Vec2 belt = at(j.hip, ta, 0, -3.5f * k);
-    p.capsule(at(belt, ta, -b.waist_r * 1.05f, 0), at(belt, ta, b.waist_r * 1.12f, 0), 3.2f * k, 3.2f * k, MatTrim, 0.3f);
-    p.blob(at(belt, ta, b.waist_r * 0.95f, 0), 2.6f * k, 3.0f * k, ta, MatMetal, 0.8f);
+    p.blob(offset(j.chest, ta, b.chest_r * 0.45f, 1.5f * k), b.chest_r * 0.58f, b.chest_r * 0.5f, ta - 10, MatSkin, 0.4f);
+    p.blob(offset(j.hip, ta, 3 * k, -13 * k), b.waist_r * 0.8f, b.waist_r * 0.78f, ta, MatSkin, 0.45f);  // the belly's front
+    Vec2 belt = offset(j.hip, ta, 0, -3.5f * k);
+    p.capsule(offset(belt, ta, -b.waist_r * 1.05f, 0), offset(belt, ta, b.waist_r * 1.12f, 0), 3.2f * k, 3.2f * k, MatTrim, 0.3f);
+    p.blob(offset(belt, ta, b.waist_r * 0.95f, 0), 2.6f * k, 3.0f * k, ta, MatMetal, 0.8f);
     // A strap across the chest with a ring.
-    p.line(at(j.neck, ta, b.chest_r * 0.2f, 2 * k), at(j.hip, ta, b.waist_r * 0.6f, -9 * k), 2.2f * k, MatTrim, 0.35f);
-    p.dot(at(j.chest, ta, b.chest_r * 0.42f, 2 * k), 1.6f * k, MatMetal, 0.9f);
+    p.line(offset(j.neck, ta, b.chest_r * 0.2f, 2 * k), offset(j.hip, ta, b.waist_r * 0.6f, -9 * k), 2.2f * k, MatTrim, 0.35f);
+    p.dot(offset(j.chest, ta, b.chest_r * 0.42f, 2 * k), 1.6f * k, MatMetal, 0.9f);
     // The mantle's front over the shoulders.
-    p.blob(at(j.neck, ta, -1 * k, 3.5f * k), b.chest_r * 0.62f, b.chest_r * 0.38f, ta + 8, MatHair, 0.1f);
+    p.blob(offset(j.neck, ta, -1 * k, 3.5f * k), b.chest_r * 0.62f, b.chest_r * 0.38f, ta + 8, MatHair, 0.1f);
 
     // The head: bald, heavy brows, a full beard.
     p.begin_part();
-    p.capsule(j.neck, at(j.head, ha, 0, r * 0.5f), 4.2f * k, 4.0f * k, MatSkin, 0.3f);
+    p.capsule(j.neck, offset(j.head, ha, 0, r * 0.5f), 4.2f * k, 4.0f * k, MatSkin, 0.3f);
     p.blob(j.head, r * 0.95f, r, ha, MatSkin, 0.7f);
-    p.blob(at(j.head, ha, r * 0.3f, r * 0.4f), r * 0.7f, r * 0.55f, ha, MatSkin, 0.4f);
-    p.blob(at(j.head, ha, -r * 0.05f, r * 0.15f), r * 0.24f, r * 0.3f, ha, MatSkin, 0.2f);  // ear
-    p.blob(at(j.head, ha, r * 0.28f, r * 0.82f), r * 0.78f, r * 0.72f, ha + 10, MatHair, 0.25f);  // beard
-    p.blob(at(j.head, ha, r * 0.2f, r * 1.25f), r * 0.55f, r * 0.45f, ha + 20, MatHair, 0.25f);
-    p.blob(at(j.head, ha, r * 0.72f, r * 0.45f), r * 0.38f, r * 0.2f, ha + 10, MatHair, 0.3f);  // moustache
-    p.blob(at(j.head, ha, r * 0.88f, r * 0.12f), r * 0.2f, r * 0.26f, ha, MatSkin, 0.4f);  // nose
-    Vec2 eye = at(j.head, ha, r * 0.58f, -r * 0.1f);
+    p.blob(offset(j.head, ha, r * 0.3f, r * 0.4f), r * 0.7f, r * 0.55f, ha, MatSkin, 0.4f);
+    p.blob(offset(j.head, ha, -r * 0.05f, r * 0.15f), r * 0.24f, r * 0.3f, ha, MatSkin, 0.2f);  // ear
+    p.blob(offset(j.head, ha, r * 0.28f, r * 0.82f), r * 0.78f, r * 0.72f, ha + 10, MatHair, 0.25f);  // beard
+    p.blob(offset(j.head, ha, r * 0.2f, r * 1.25f), r * 0.55f, r * 0.45f, ha + 20, MatHair, 0.25f);
+    p.blob(offset(j.head, ha, r * 0.72f, r * 0.45f), r * 0.38f, r * 0.2f, ha + 10, MatHair, 0.3f);  // moustache
+    p.blob(offset(j.head, ha, r * 0.88f, r * 0.12f), r * 0.2f, r * 0.26f, ha, MatSkin, 0.4f);  // nose
+    Vec2 eye = offset(j.head, ha, r * 0.58f, -r * 0.1f);
     if (pose.squint > 0.5f)
-        p.line(at(eye, ha, -r * 0.14f, 0), at(eye, ha, r * 0.14f, r * 0.06f), r * 0.14f, MatEye, 0);
+        p.line(offset(eye, ha, -r * 0.14f, 0), offset(eye, ha, r * 0.14f, r * 0.06f), r * 0.14f, MatEye, 0);
     else
         p.dot(eye, r * 0.14f, MatEye, 0);
-    p.line(at(eye, ha, -r * 0.28f, -r * 0.22f), at(eye, ha, r * 0.26f, -r * 0.18f), r * 0.2f, MatHair, 0.3f);  // brow
+    p.line(offset(eye, ha, -r * 0.28f, -r * 0.22f), offset(eye, ha, r * 0.26f, -r * 0.18f), r * 0.2f, MatHair, 0.3f);  // brow
     if (pose.mouth > 0.3f)
-        p.blob(at(j.head, ha, r * 0.7f, r * 0.66f), r * 0.16f, r * (0.08f + 0.14f * pose.mouth), ha, MatEye, 0.5f);
+        p.blob(offset(j.head, ha, r * 0.7f, r * 0.66f), r * 0.16f, r * (0.08f + 0.14f * pose.mouth), ha, MatEye, 0.5f);
 
     p.begin_part();
     leg(j.near_hip, j.near_knee, j.near_ankle, j.near_toe, j.near_heel);
@@ -101,12 +88,6 @@ void draw_gorran(Painter& p, const Build& b, const Joints& j, const Pose& pose)
 }
 
 // ---- poses --------------------------------------------------------------------------------
-
-Limb flat(Limb l)
-{
-    l.end = l.upper + l.lower;
-    return l;
-}
 
 Pose stance(float breath = 0)
 {
@@ -442,82 +423,46 @@ Character make_gorran()
             {0x202020, 0x6a6a6a, 0xe0e0e0});
 
     auto& A = c.actions;
-    auto add = [&](int n, std::vector<Frame> f, int loop = -1, const char* comment = "") {
-        A.push_back({n, std::move(f), loop, comment});
-    };
-    auto tween = [](const Pose& a, const Pose& z, int n, int time, Strike s = Strike::None) {
-        std::vector<Frame> out;
-        for (int i = 1; i <= n; ++i)
-            out.push_back({lerp(a, z, ease(float(i) / float(n))), time, s});
-        return out;
-    };
-    auto cat = [](std::vector<Frame> x, const std::vector<Frame>& y) {
-        x.insert(x.end(), y.begin(), y.end());
-        return x;
-    };
+    auto add = [&](int n, std::vector<Frame> f, const char* comment = "") { add_action(A, n, std::move(f), comment); };
+    Pose turning = stance(), kneeling = crouch();
+    turning.torso = 8;
+    kneeling.near_arm = {40, 20, 0};
+    // Heavier: his shared actions take a tick more a frame.
+    const Repertoire rep{stance, crouch, airborne, guard_up, hurt, flying, lying, turning, kneeling, 1};
 
-    add(0, {{stance(0), 12}, {stance(0.5f), 10}, {stance(1), 14}, {stance(0.5f), 10}}, -1, "Stand: heavy breathing");
-    Pose square = stance();
-    square.torso = 8;
-    add(5, {{square, 4}, {stance(), 4}}, -1, "Turn");
-    add(6, {{crouch(0.9f), 4}, {crouch(), 4}}, -1, "Turn crouching");
-    add(10, {{crouch(0.45f), 3}, {crouch(0.85f), 3}}, -1, "Stand to crouch");
-    add(11, {{crouch(1, 0), 16}, {crouch(1, 1), 16}}, -1, "Crouching");
-    add(12, {{crouch(0.7f), 3}, {crouch(0.3f), 3}}, -1, "Crouch to stand");
+    add(0, {{stance(0), 12}, {stance(0.5f), 10}, {stance(1), 14}, {stance(0.5f), 10}}, "Stand: heavy breathing");
+    add_shared_actions(A, rep);
     {
         std::vector<Frame> f, bk;
         for (int i = 0; i < 8; ++i)
             f.push_back({walk(float(i) / 8), 7});
         for (int i = 0; i < 8; ++i)
             bk.push_back({walk(1 - float(i) / 8), 8});
-        add(20, f, -1, "Walk forward: slow, rolling steps");
-        add(21, bk, -1, "Walk back");
+        add(20, f, "Walk forward: slow, rolling steps");
+        add(21, bk, "Walk back");
     }
-    add(40, {{crouch(0.35f), 3}, {crouch(0.6f), 3}}, -1, "Jump start");
     Pose rise = airborne(-4);
     rise.near_leg = {20, -40, 40};
     rise.far_leg = {-10, -30, 40};
     rise.near_arm = {120, 40, 10};
     rise.far_arm = {100, 50, 10};
-    add(41, {{rise, 8}, {lerp(rise, airborne(), 0.5f), 5}, {airborne(), -1}}, -1, "Jump up");
+    add(41, {{rise, 8}, {lerp(rise, airborne(), 0.5f), 5}, {airborne(), -1}}, "Jump up");
     Pose rise_f = rise;
     rise_f.torso = 26;
-    add(42, {{rise_f, 8}, {lerp(rise_f, airborne(10), 0.5f), 5}, {airborne(10), -1}}, -1, "Jump forward");
+    add(42, {{rise_f, 8}, {lerp(rise_f, airborne(10), 0.5f), 5}, {airborne(10), -1}}, "Jump forward");
     Pose rise_b = rise;
     rise_b.torso = 0;
-    add(43, {{rise_b, 8}, {lerp(rise_b, airborne(-10), 0.5f), 5}, {airborne(-10), -1}}, -1, "Jump back");
-    add(44, {{lerp(airborne(), falling(), 0.5f), 5}, {falling(), -1}}, -1, "Falling");
-    add(47, {{crouch(0.7f), 4}, {crouch(0.35f), 4}}, -1, "Landing: a heavy one");
+    add(43, {{rise_b, 8}, {lerp(rise_b, airborne(-10), 0.5f), 5}, {airborne(-10), -1}}, "Jump back");
+    add(44, {{lerp(airborne(), falling(), 0.5f), 5}, {falling(), -1}}, "Falling");
     {
         std::vector<Frame> f;
         for (int i = 0; i < 6; ++i)
             f.push_back({run(float(i) / 6), 5});
-        add(100, f, -1, "Run: a lumbering charge");
+        add(100, f, "Run: a lumbering charge");
     }
     Pose hop = airborne(-14);
     hop.near_leg = {30, -60, 30};
-    add(105, {{hop, 5}, {lerp(hop, falling(), 0.5f), -1}}, -1, "Hop back");
-
-    add(120, {{lerp(stance(), guard_up(stance()), 0.5f), 2}, {guard_up(stance()), 2}}, -1, "Guard start");
-    add(121, {{lerp(crouch(), guard_up(crouch()), 0.5f), 2}, {guard_up(crouch()), 2}}, -1, "Guard start crouching");
-    add(122, {{lerp(airborne(), guard_up(airborne()), 0.5f), 2}, {guard_up(airborne()), 2}}, -1, "Guard start in the air");
-    add(130, {{guard_up(stance()), -1}}, -1, "Guarding");
-    add(131, {{guard_up(crouch()), -1}}, -1, "Guarding crouching");
-    add(132, {{guard_up(airborne()), -1}}, -1, "Guarding in the air");
-    add(140, {{lerp(stance(), guard_up(stance()), 0.5f), 3}, {stance(), 3}}, -1, "Guard end");
-    add(141, {{lerp(crouch(), guard_up(crouch()), 0.5f), 3}, {crouch(), 3}}, -1, "Guard end crouching");
-    add(142, {{lerp(airborne(), guard_up(airborne()), 0.5f), 3}, {airborne(), 3}}, -1, "Guard end in the air");
-    Pose gh = guard_up(stance());
-    gh.torso = 4;
-    gh.squint = 1;
-    Pose gc = guard_up(crouch());
-    gc.torso = 20;
-    gc.squint = 1;
-    Pose ga = guard_up(airborne(-8));
-    ga.squint = 1;
-    add(150, {{gh, 5}, {guard_up(stance()), -1}}, -1, "Guarded hit");
-    add(151, {{gc, 5}, {guard_up(crouch()), -1}}, -1, "Guarded hit crouching");
-    add(152, {{ga, -1}}, -1, "Guarded hit in the air");
+    add(105, {{hop, 5}, {lerp(hop, falling(), 0.5f), -1}}, "Hop back");
 
     // Round results and intros.
     Pose slump = stance();
@@ -528,13 +473,13 @@ Character make_gorran()
     slump.squint = 1;
     Pose slump2 = slump;
     slump2.torso = 40;
-    add(170, {{slump, 24}, {slump2, 24}}, -1, "Lose: head down");
+    add(170, {{slump, 24}, {slump2, 24}}, "Lose: head down");
     Pose arms_out = stance();
     arms_out.torso = 4;
     arms_out.head = -4;
     arms_out.near_arm = {60, 40, 0};
     arms_out.far_arm = {70, 40, 0};
-    add(175, {{stance(), 10}, {arms_out, -1}}, -1, "Draw: arms spread");
+    add(175, {{stance(), 10}, {arms_out, -1}}, "Draw: arms spread");
     Pose flex = stance();
     flex.torso = -4;
     flex.head = 8;
@@ -548,7 +493,7 @@ Character make_gorran()
     flex2.torso = 2;
     flex2.near_arm = {95, 128, 0};
     flex2.far_arm = {95, 128, 0};
-    add(180, cat(tween(stance(), flex, 3, 5), {{flex, 20}, {flex2, 16}, {flex, 16}, {flex2, -1}}), -1,
+    add(180, join({tween(stance(), flex, 3, 5), {{flex, 20}, {flex2, 16}, {flex, 16}, {flex2, -1}}}),
         "Win: a double-biceps flex");
     Pose chest_beat = stance();
     chest_beat.torso = 4;
@@ -562,67 +507,41 @@ Character make_gorran()
     beat2.near_arm = {40, 120, 0};
     beat2.far_arm = {70, 100, 0};
     add(190,
-        cat(cat({{stance(), 20}}, tween(stance(), chest_beat, 2, 5)),
-            {{chest_beat, 8}, {beat2, 8}, {chest_beat, 8}, {beat2, 8}, {chest_beat, 20}, {flex, 30}, {stance(), 12}}),
-        -1, "Intro: beats his chest and flexes");
-    add(191, cat(tween(stance(), chest_beat, 2, 5), cat({{beat2, 10}, {chest_beat, 10}}, tween(chest_beat, stance(), 2, 5))),
-        -1, "Ready");
-
-    for (int n = 0; n < 3; ++n) {
-        float f = 0.4f + 0.3f * float(n);
-        add(5000 + n, {{hurt(f, false), 3 + 2 * n}, {hurt(f * 0.6f, false), 6}, {lerp(hurt(0.2f, false), stance(), 0.5f), 6}},
-            -1, n == 0 ? "Hit high: light, medium, hard" : "");
-        add(5010 + n, {{hurt(f, true), 3 + 2 * n}, {hurt(f * 0.6f, true), 6}, {lerp(hurt(0.2f, true), stance(), 0.5f), 6}},
-            -1, n == 0 ? "Hit low" : "");
-        Pose ch = crouch();
-        ch.torso = 8 - 8 * float(n);
-        ch.head = -4;
-        ch.squint = 1;
-        ch.mouth = 0.8f;
-        add(5020 + n, {{ch, 3 + 2 * n}, {lerp(ch, crouch(), 0.5f), 6}, {crouch(), 6}}, -1, n == 0 ? "Hit crouching" : "");
-    }
-    add(5030, {{flying(10), 4}, {flying(25), -1}}, -1, "Hit in the air");
-    add(5050, {{flying(30), 4}, {flying(50), 4}, {flying(70), 4}, {flying(85), -1}}, -1, "Falling");
-    Pose trip = flying(40);
-    trip.near_leg = {100, -10, 40};
-    trip.far_leg = {80, -20, 40};
-    add(5070, {{trip, 4}, {flying(60), -1}}, -1, "Tripped");
-    add(5100, {{lying(20), 4}, {lying(6), 4}, {lying(0), -1}}, -1, "Hitting the ground");
-    add(5110, {{lying(0), -1}}, -1, "Lying down");
-    Pose kneel = crouch();
-    kneel.near_arm = {40, 20, 0};
-    add(5120, {{lying(20), 7}, {lying(45), 7}, {lying(70), 7}, {kneel, 9}, {crouch(0.6f), 6}, {crouch(0.2f), 6}}, -1,
-        "Getting up");
+        join({{{stance(), 20}}, tween(stance(), chest_beat, 2, 5),
+              {{chest_beat, 8}, {beat2, 8}, {chest_beat, 8}, {beat2, 8}, {chest_beat, 20}, {flex, 30}, {stance(), 12}}}),
+        "Intro: beats his chest and flexes");
+    add(191, join({tween(stance(), chest_beat, 2, 5), {{beat2, 10}, {chest_beat, 10}}, tween(chest_beat, stance(), 2, 5)}),
+        "Ready");
 
     // Normal attacks: slower than Kestra's, with long reach and heavy pushes.
     add(200, {{jab(0.3f), 3}, {jab(1), 4, Strike::NearHand}, {jab(0.95f), 3, Strike::NearHand}, {jab(0.5f), 4}, {jab(0.1f), 4}},
-        -1, "Standing light punch: a heavy jab (strikes on frame 2)");
+        "Standing light punch: a heavy jab (strikes on frame 2)");
     add(210,
-        cat(tween(stance(), hammer(0), 3, 3),
-            {{hammer(0.55f), 2}, {hammer(1), 4, Strike::NearArm}, {hammer(1), 4, Strike::NearArm}, {hammer(0.9f), 8},
-             {lerp(hammer(0.9f), stance(), 0.5f), 6}, {stance(), 4}}),
-        -1, "Standing strong punch: an overhead hammer blow (strikes on frame 5)");
+        join({tween(stance(), hammer(0), 3, 3),
+              {{hammer(0.55f), 2}, {hammer(1), 4, Strike::NearArm}, {hammer(1), 4, Strike::NearArm}, {hammer(0.9f), 8},
+               {lerp(hammer(0.9f), stance(), 0.5f), 6}, {stance(), 4}}}),
+        "Standing strong punch: an overhead hammer blow (strikes on frame 5)");
     add(230,
         {{push_kick(0), 4}, {push_kick(1), 4, Strike::NearFoot}, {push_kick(1), 3, Strike::NearFoot}, {push_kick(0.4f), 4},
          {lerp(push_kick(0), stance(), 0.6f), 4}},
-        -1, "Standing light kick: a push kick (strikes on frame 2)");
+        "Standing light kick: a push kick (strikes on frame 2)");
     add(240,
         {{lerp(stance(), big_boot(0), 0.5f), 4}, {big_boot(0), 4}, {big_boot(1), 4, Strike::FarFoot}, {big_boot(1), 4, Strike::FarFoot},
          {big_boot(0.5f), 6}, {lerp(big_boot(0), stance(), 0.5f), 5}, {stance(), 4}},
-        -1, "Standing strong kick: a big boot (strikes on frame 3)");
+        "Standing strong kick: a big boot (strikes on frame 3)");
     add(400, {{crouch_jab(0.3f), 3}, {crouch_jab(1), 4, Strike::NearHand}, {crouch_jab(1), 3, Strike::NearHand}, {crouch_jab(0.4f), 4}, {crouch(), 3}},
-        -1, "Crouching light punch (strikes on frame 2)");
+        "Crouching light punch (strikes on frame 2)");
     add(410,
         {{rising_smash(0), 5}, {rising_smash(0.5f), 3}, {rising_smash(1), 4, Strike::NearArm}, {rising_smash(1), 4, Strike::NearArm},
          {rising_smash(0.7f), 8}, {crouch(), 6}},
-        -1, "Crouching strong punch: a rising double smash (strikes on frame 3)");
+        "Crouching strong punch: a rising double smash (strikes on frame 3)");
     add(430, {{stomp_kick(0.2f), 3}, {stomp_kick(1), 4, Strike::NearFoot}, {stomp_kick(1), 3, Strike::NearFoot}, {stomp_kick(0.4f), 4}, {crouch(), 3}},
-        -1, "Crouching light kick: a stomp at the shins (strikes on frame 2)");
+        "Crouching light kick: a stomp at the shins (strikes on frame 2)");
     add(440,
         {{sweep(0), 5}, {sweep(0.5f), 3}, {sweep(1), 5, Strike::FarFoot}, {sweep(1), 4, Strike::FarFoot}, {sweep(0.5f), 8}, {crouch(), 6}},
-        -1, "Crouching strong kick: a wide sweep (strikes on frame 3)");
+        "Crouching strong kick: a wide sweep (strikes on frame 3)");
     add(600, {{air_chop(0.2f), 3}, {air_chop(1), 5, Strike::NearHand}, {air_chop(1), 4, Strike::NearHand}, {air_chop(0.5f), 6}},
-        -1, "Air light punch: a chop (strikes on frame 2)");
+        "Air light punch: a chop (strikes on frame 2)");
     {
         Pose h0 = airborne(), h1 = airborne();
         h0.torso = -6;
@@ -639,13 +558,13 @@ Character make_gorran()
         h1.mouth = 1;
         h1.trail = 1;
         add(610, {{h0, 4}, {lerp(h0, h1, 0.5f), 2}, {h1, 5, Strike::NearHand}, {h1, 4, Strike::NearHand}, {lerp(h1, airborne(), 0.5f), 6}},
-            -1, "Air strong punch: a two-fisted smash (strikes on frame 3)");
+            "Air strong punch: a two-fisted smash (strikes on frame 3)");
     }
     add(630, {{air_knee(0.2f), 3}, {air_knee(1), 5, Strike::NearKnee}, {air_knee(1), 4, Strike::NearKnee}, {air_knee(0.3f), 6}},
-        -1, "Air light kick: a knee (strikes on frame 2)");
+        "Air light kick: a knee (strikes on frame 2)");
     add(640, {{drop_kick(0), 4}, {drop_kick(0.5f), 2}, {drop_kick(1), 6, Strike::NearFoot}, {drop_kick(1), 5, Strike::NearFoot},
               {drop_kick(0.6f), 6}},
-        -1, "Air strong kick: a drop kick with both boots (strikes on frame 3)");
+        "Air strong kick: a drop kick with both boots (strikes on frame 3)");
 
     // The throw: both hands reach (800); on a catch, a suplex over his head (810).
     Pose reach = stance(), grab = stance();
@@ -658,7 +577,7 @@ Character make_gorran()
     grab.near_hand = grab.far_hand = Hand::Claw;
     grab.torso = 24;
     grab.shift = 3;
-    add(800, {{reach, 4}, {grab, 4, Strike::Grab}, {grab, 4, Strike::Grab}, {lerp(grab, stance(), 0.5f), 8}, {stance(), 6}}, -1,
+    add(800, {{reach, 4}, {grab, 4, Strike::Grab}, {grab, 4, Strike::Grab}, {lerp(grab, stance(), 0.5f), 8}, {stance(), 6}},
         "Throw: the reach (catches on frame 2)");
     {
         Pose lift = grab, over = stance(), arch = stance();
@@ -683,15 +602,10 @@ Character make_gorran()
         arch.near_leg = flat({60, -80});
         arch.far_leg = flat({30, -70});
         add(810,
-            cat(cat({{grab, 8}}, tween(grab, lift, 2, 4)),
-                cat(tween(lift, over, 3, 4), cat({{arch, 14}}, cat(tween(arch, crouch(), 3, 5), tween(crouch(), stance(), 2, 5))))),
-            -1, "Throw: a suplex over his head");
+            join({{{grab, 8}}, tween(grab, lift, 2, 4), tween(lift, over, 3, 4), {{arch, 14}}, tween(arch, crouch(), 3, 5),
+                  tween(crouch(), stance(), 2, 5)}),
+            "Throw: a suplex over his head");
     }
-    add(890, {{hurt(0.8f, false), -1}}, -1, "Held by a throw");
-    Pose overhead = lying(0);
-    overhead.ground = Ground::Air;
-    add(891, {{overhead, -1}}, -1, "Held overhead");
-    add(892, {{flying(0), 3}, {flying(90), 3}, {flying(180), 3}, {flying(270), 3}}, -1, "Thrown: tumbling");
 
     // Bull Rush: a shoulder charge.
     {
@@ -718,7 +632,7 @@ Character make_gorran()
         }
         f.push_back({lerp(charge, stance(), 0.4f), 8});
         f.push_back({stance(), 8});
-        add(1000, f, -1, "Bull Rush: a shoulder charge (strikes from frame 2)");
+        add(1000, f, "Bull Rush: a shoulder charge (strikes from frame 2)");
     }
     // Mountain Drop: a long reach that catches; then a leap with the opponent overhead (1110)
     // and the slam (1115).
@@ -730,7 +644,7 @@ Character make_gorran()
         lunge.far_leg = flat({-30, -4});
         lunge.mouth = 1;
         add(1100, {{reach, 4}, {lunge, 5, Strike::Grab}, {lunge, 4, Strike::Grab}, {lerp(lunge, stance(), 0.3f), 12}, {stance(), 10}},
-            -1, "Mountain Drop: the lunging grab (catches on frame 2)");
+            "Mountain Drop: the lunging grab (catches on frame 2)");
         Pose hold = stance();
         hold.torso = 0;
         hold.head = -4;
@@ -741,7 +655,7 @@ Character make_gorran()
         leap.ground = Ground::Air;
         leap.near_leg = {50, -80, 30};
         leap.far_leg = {10, -50, 30};
-        add(1110, cat(tween(grab, hold, 3, 4), {{crouch(0.4f), 4}, {leap, -1}}), -1, "Mountain Drop: lifting, then the leap");
+        add(1110, join({tween(grab, hold, 3, 4), {{crouch(0.4f), 4}, {leap, -1}}}), "Mountain Drop: lifting, then the leap");
         Pose slam = crouch();
         slam.torso = 50;
         slam.head = -40;
@@ -749,8 +663,7 @@ Character make_gorran()
         slam.far_arm = {90, 12, 0};
         slam.near_hand = slam.far_hand = Hand::Open;
         slam.mouth = 1;
-        add(1115, cat({{slam, 16}}, cat(tween(slam, crouch(), 2, 6), tween(crouch(), stance(), 2, 6))), -1,
-            "Mountain Drop: the slam");
+        add(1115, join({{{slam, 16}}, tween(slam, crouch(), 2, 6), tween(crouch(), stance(), 2, 6)}), "Mountain Drop: the slam");
     }
     // Quake Stomp: a stamp that sends a shockwave along the floor.
     {
@@ -768,7 +681,7 @@ Character make_gorran()
         add(1200,
             {{lerp(stance(), lift, 0.5f), 5}, {lift, 6}, {stomp, 3, Strike::Stomp}, {stomp, 3, Strike::Stomp}, {stomp, 10},
              {lerp(stomp, stance(), 0.5f), 6}, {stance(), 5}},
-            -1, "Quake Stomp: a stamp and a shockwave (strikes on frame 3)");
+            "Quake Stomp: a stamp and a shockwave (strikes on frame 3)");
         A.back().frames[2].reach = 70;
         A.back().frames[3].reach = 70;
     }

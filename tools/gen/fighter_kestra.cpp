@@ -9,17 +9,6 @@ namespace fighter {
 
 namespace {
 
-Vec2 at(Vec2 o, float angle_deg, float x, float y)
-{
-    float c = std::cos(angle_deg * Deg), s = std::sin(angle_deg * Deg);
-    return {o.x + x * c - y * s, o.y + x * s + y * c};
-}
-
-Vec2 lerp2(Vec2 a, Vec2 b, float t)
-{
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
 // A chain of capsules from `start`, each segment turning further by `bend`.
 void tail(Painter& p, Vec2 start, float angle_from_down, float bend, float seg, int n, float r0, float r1, Material m)
 {
@@ -39,17 +28,17 @@ void draw_kestra(Painter& p, const Build& b, const Joints& j, const Pose& pose)
     const float ta = j.torso_angle, ha = j.head_angle, r = b.head_r;
     auto arm = [&](Vec2 s, Vec2 e, Vec2 w, Vec2 h, Hand kind) {
         paint_limb(p, s, e, w, b.upper_r0, b.upper_r1, b.fore_r0, b.fore_r1, MatSkin, MatSkin, 0.25f);
-        p.capsule(lerp2(e, w, 0.45f), w, b.fore_r0 * 1.06f, b.fore_r1 * 1.1f, MatWrap, 0.1f);
+        p.capsule(between(e, w, 0.45f), w, b.fore_r0 * 1.06f, b.fore_r1 * 1.1f, MatWrap, 0.1f);
         paint_fist(p, w, h, b.hand_r, kind, MatSkin);
         if (kind == Hand::Fist)
-            p.capsule(lerp2(w, h, 0.7f), lerp2(w, h, 1.3f), b.hand_r * 0.55f, b.hand_r * 0.5f, MatWrap, 0.1f);
+            p.capsule(between(w, h, 0.7f), between(w, h, 1.3f), b.hand_r * 0.55f, b.hand_r * 0.5f, MatWrap, 0.1f);
     };
     auto leg = [&](Vec2 hip, Vec2 k, Vec2 a, Vec2 toe, Vec2 heel) {
         // Loose trousers gathered at the ankle by a wrap.
         p.capsule(k, a, b.shin_r0 * 1.25f, b.shin_r1 * 1.35f, MatCloth2, 0.1f);
         p.capsule(hip, k, b.thigh_r0 * 1.1f, b.thigh_r1 * 1.2f, MatCloth2, 0.1f);
         p.blob(k, b.thigh_r1 * 1.15f, b.thigh_r1 * 1.15f, 0, MatCloth2, 0.1f);
-        p.capsule(lerp2(k, a, 0.82f), a, b.shin_r1 * 1.2f, b.shin_r1 * 1.1f, MatWrap, 0.1f);
+        p.capsule(between(k, a, 0.82f), a, b.shin_r1 * 1.2f, b.shin_r1 * 1.1f, MatWrap, 0.1f);
         paint_foot(p, a, heel, toe, 2.0f, MatBoot);
     };
 
@@ -60,41 +49,41 @@ void draw_kestra(Painter& p, const Build& b, const Joints& j, const Pose& pose)
     p.begin_part(0.74f);
     leg(j.far_hip, j.far_knee, j.far_ankle, j.far_toe, j.far_heel);
     p.begin_part(0.9f);
-    Vec2 tie = at(j.head, ha, -r * 0.85f, -r * 0.45f);
+    Vec2 tie = offset(j.head, ha, -r * 0.85f, -r * 0.45f);
     tail(p, tie, -115 - pose.sway * 0.6f + ha * 0.3f, 22 + pose.sway * 0.1f, r * 0.95f, 4, r * 0.42f, r * 0.16f, MatHair);
-    Vec2 knot = at(j.hip, ta, -b.waist_r * 0.9f, -4.5f);
+    Vec2 knot = offset(j.hip, ta, -b.waist_r * 0.9f, -4.5f);
     tail(p, knot, -35 - pose.sway * 0.8f, 12, 5.5f, 3, 1.6f, 1.1f, MatTrim);
-    tail(p, at(knot, ta, 0.5f, 1.0f), -20 - pose.sway * 0.5f, 8, 5.0f, 3, 1.4f, 1.0f, MatTrim);
+    tail(p, offset(knot, ta, 0.5f, 1.0f), -20 - pose.sway * 0.5f, 8, 5.0f, 3, 1.4f, 1.0f, MatTrim);
 
     // The trunk: trousers at the hips, a fitted top, the sash at the waist.
     p.begin_part();
     p.blob(j.hip, b.pelvis_r * 1.1f, b.pelvis_r * 0.95f, ta, MatCloth2, 0.1f);
-    p.capsule(at(j.hip, ta, 0, -2), j.chest, b.waist_r, b.chest_r * 0.78f, MatCloth, 0.2f);
+    p.capsule(offset(j.hip, ta, 0, -2), j.chest, b.waist_r, b.chest_r * 0.78f, MatCloth, 0.2f);
     p.blob(j.chest, b.chest_r * 0.95f, b.chest_r * 1.18f, ta, MatCloth, 0.2f);
-    p.blob(at(j.chest, ta, b.chest_r * 0.55f, 0.5f), b.chest_r * 0.45f, b.chest_r * 0.55f, ta, MatCloth, 0.3f);
-    Vec2 waist = at(j.hip, ta, 0, -4.0f);
-    p.capsule(at(waist, ta, -b.waist_r * 1.12f, 0.4f), at(waist, ta, b.waist_r * 1.12f, -0.4f), 1.9f, 1.9f, MatTrim, 0.25f);
+    p.blob(offset(j.chest, ta, b.chest_r * 0.55f, 0.5f), b.chest_r * 0.45f, b.chest_r * 0.55f, ta, MatCloth, 0.3f);
+    Vec2 waist = offset(j.hip, ta, 0, -4.0f);
+    p.capsule(offset(waist, ta, -b.waist_r * 1.12f, 0.4f), offset(waist, ta, b.waist_r * 1.12f, -0.4f), 1.9f, 1.9f, MatTrim, 0.25f);
     // The neckline of the top, and the neck.
-    p.capsule(j.neck, at(j.head, ha, -r * 0.1f, r * 0.55f), 2.0f, 1.8f, MatSkin, 0.2f);
-    p.blob(at(j.neck, ta, 0.6f, 1.2f), 2.2f, 1.4f, ta, MatSkin, 0.1f);
+    p.capsule(j.neck, offset(j.head, ha, -r * 0.1f, r * 0.55f), 2.0f, 1.8f, MatSkin, 0.2f);
+    p.blob(offset(j.neck, ta, 0.6f, 1.2f), 2.2f, 1.4f, ta, MatSkin, 0.1f);
 
     // The head: skull, jaw, hair, headband, face.
     p.begin_part();
     p.blob(j.head, r * 0.93f, r, ha, MatSkin, 0.3f);
-    p.blob(at(j.head, ha, r * 0.36f, r * 0.42f), r * 0.62f, r * 0.52f, ha, MatSkin, 0.3f);
-    p.blob(at(j.head, ha, -r * 0.28f, -r * 0.22f), r * 0.86f, r * 0.88f, ha, MatHair, 0.45f);
-    p.blob(at(j.head, ha, r * 0.3f, -r * 0.62f), r * 0.55f, r * 0.36f, ha + 15, MatHair, 0.45f);
-    p.blob(at(j.head, ha, -r * 0.02f, r * 0.12f), r * 0.22f, r * 0.28f, ha, MatSkin, 0.1f);
-    p.line(at(j.head, ha, -r * 0.95f, -r * 0.3f), at(j.head, ha, r * 0.82f, -r * 0.42f), r * 0.3f, MatTrim, 0.6f);
-    tail(p, at(j.head, ha, -r * 0.95f, -r * 0.3f), -70 - pose.sway * 0.7f, 10, r * 0.7f, 2, r * 0.16f, r * 0.12f,
+    p.blob(offset(j.head, ha, r * 0.36f, r * 0.42f), r * 0.62f, r * 0.52f, ha, MatSkin, 0.3f);
+    p.blob(offset(j.head, ha, -r * 0.28f, -r * 0.22f), r * 0.86f, r * 0.88f, ha, MatHair, 0.45f);
+    p.blob(offset(j.head, ha, r * 0.3f, -r * 0.62f), r * 0.55f, r * 0.36f, ha + 15, MatHair, 0.45f);
+    p.blob(offset(j.head, ha, -r * 0.02f, r * 0.12f), r * 0.22f, r * 0.28f, ha, MatSkin, 0.1f);
+    p.line(offset(j.head, ha, -r * 0.95f, -r * 0.3f), offset(j.head, ha, r * 0.82f, -r * 0.42f), r * 0.3f, MatTrim, 0.6f);
+    tail(p, offset(j.head, ha, -r * 0.95f, -r * 0.3f), -70 - pose.sway * 0.7f, 10, r * 0.7f, 2, r * 0.16f, r * 0.12f,
          MatTrim);
-    Vec2 eye = at(j.head, ha, r * 0.6f, -r * 0.05f);
+    Vec2 eye = offset(j.head, ha, r * 0.6f, -r * 0.05f);
     if (pose.squint > 0.5f)
-        p.line(at(eye, ha, -r * 0.14f, 0), at(eye, ha, r * 0.14f, r * 0.05f), r * 0.13f, MatEye, 0);
+        p.line(offset(eye, ha, -r * 0.14f, 0), offset(eye, ha, r * 0.14f, r * 0.05f), r * 0.13f, MatEye, 0);
     else
         p.dot(eye, r * 0.15f, MatEye, 0);
-    p.line(at(eye, ha, -r * 0.2f, -r * 0.25f), at(eye, ha, r * 0.22f, -r * 0.3f), r * 0.12f, MatHair, 0.1f);
-    Vec2 mouth = at(j.head, ha, r * 0.7f, r * 0.52f);
+    p.line(offset(eye, ha, -r * 0.2f, -r * 0.25f), offset(eye, ha, r * 0.22f, -r * 0.3f), r * 0.12f, MatHair, 0.1f);
+    Vec2 mouth = offset(j.head, ha, r * 0.7f, r * 0.52f);
     if (pose.mouth > 0.3f)
         p.blob(mouth, r * 0.12f, r * (0.1f + 0.12f * pose.mouth), ha, MatEye, 0.5f);
 
@@ -111,13 +100,6 @@ void draw_kestra(Painter& p, const Build& b, const Joints& j, const Pose& pose)
 }
 
 // ---- poses --------------------------------------------------------------------------------
-
-// Feet flat on the floor whatever the shin does.
-Limb flat(Limb l)
-{
-    l.end = l.upper + l.lower;
-    return l;
-}
 
 Pose stance(float breath = 0)
 {
@@ -456,48 +438,33 @@ Character make_kestra()
             {0x3a3a40, 0xb0b0bc, 0xffffff});
 
     auto& A = c.actions;
-    auto add = [&](int n, std::vector<Frame> f, int loop = -1, const char* comment = "") {
-        A.push_back({n, std::move(f), loop, comment});
-    };
-    // In-betweens: n frames from a to b (b included), eased.
-    auto tween = [](const Pose& a, const Pose& b, int n, int time, Strike s = Strike::None) {
-        std::vector<Frame> out;
-        for (int i = 1; i <= n; ++i)
-            out.push_back({lerp(a, b, ease(float(i) / float(n))), time, s});
-        return out;
-    };
-    auto cat = [](std::vector<Frame> a, const std::vector<Frame>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
+    auto add = [&](int n, std::vector<Frame> f, const char* comment = "") { add_action(A, n, std::move(f), comment); };
+
+    Pose turning = stance(), kneeling = crouch();
+    turning.torso = 4;
+    turning.near_arm = turning.far_arm = {30, 100, 0};
+    kneeling.near_arm = {40, 20, 0};
+    kneeling.near_hand = Hand::Open;
+    const Repertoire rep{stance, crouch, airborne, guard_up, hurt, flying, lying, turning, kneeling, 0};
 
     // Standing and moving.
     add(0, {{stance(0), 10}, {stance(0.35f), 8}, {stance(0.7f), 8}, {stance(1), 12}, {stance(0.7f), 8}, {stance(0.35f), 8}},
-        -1, "Stand");
-    Pose square = stance();
-    square.torso = 4;
-    square.near_arm = {30, 100, 0};
-    square.far_arm = {30, 100, 0};
-    add(5, {{square, 3}, {stance(), 3}}, -1, "Turn");
-    add(6, {{crouch(0.9f), 3}, {crouch(), 3}}, -1, "Turn crouching");
-    add(10, {{crouch(0.4f), 2}, {crouch(0.8f), 2}}, -1, "Stand to crouch");
-    add(11, {{crouch(1, 0), 14}, {crouch(1, 1), 14}}, -1, "Crouching");
-    add(12, {{crouch(0.7f), 2}, {crouch(0.3f), 2}}, -1, "Crouch to stand");
+        "Stand");
+    add_shared_actions(A, rep);
     {
         std::vector<Frame> f, bk;
         for (int i = 0; i < 8; ++i)
             f.push_back({walk(float(i) / 8), 5});
         for (int i = 0; i < 8; ++i)
             bk.push_back({walk(1 - float(i) / 8), 6});
-        add(20, f, -1, "Walk forward");
-        add(21, bk, -1, "Walk back");
+        add(20, f, "Walk forward");
+        add(21, bk, "Walk back");
     }
-    add(40, {{crouch(0.3f), 2}, {crouch(0.5f), 2}}, -1, "Jump start");
     Pose rise = tuck(4);
     rise.near_leg = {30, -60, 50};
     rise.far_leg = {-10, -40, 50};
     rise.near_arm = {150, 30, 0};
-    add(41, {{rise, 6}, {lerp(rise, tuck(), 0.5f), 4}, {tuck(), -1}}, -1, "Jump up");
+    add(41, {{rise, 6}, {lerp(rise, tuck(), 0.5f), 4}, {tuck(), -1}}, "Jump up");
     {
         std::vector<Frame> f = {{rise, 4}};
         for (int k = 1; k <= 8; ++k) {
@@ -506,50 +473,26 @@ Character make_kestra()
             f.push_back({t, 3});
         }
         f.push_back({airborne(), -1});
-        add(42, f, -1, "Jump forward: a somersault");
+        add(42, f, "Jump forward: a somersault");
     }
     Pose back_rise = rise;
     back_rise.torso = -10;
     back_rise.sway = 40;
-    add(43, {{back_rise, 6}, {lerp(back_rise, tuck(), 0.6f), -1}}, -1, "Jump back");
-    add(44, {{lerp(tuck(), falling(), 0.5f), 4}, {falling(), -1}}, -1, "Falling");
-    add(45, {{falling(), -1}}, -1, "Falling forward");
-    add(46, {{falling(), -1}}, -1, "Falling back");
-    add(47, {{crouch(0.5f), 3}, {crouch(0.2f), 3}}, -1, "Landing");
+    add(43, {{back_rise, 6}, {lerp(back_rise, tuck(), 0.6f), -1}}, "Jump back");
+    add(44, {{lerp(tuck(), falling(), 0.5f), 4}, {falling(), -1}}, "Falling");
+    add(45, {{falling(), -1}}, "Falling forward");
+    add(46, {{falling(), -1}}, "Falling back");
     {
         std::vector<Frame> f;
         for (int i = 0; i < 6; ++i)
             f.push_back({run(float(i) / 6), 4});
-        add(100, f, -1, "Run");
+        add(100, f, "Run");
     }
     Pose hop = airborne(-18);
     hop.near_leg = {30, -70, 40};
     hop.far_leg = {10, -50, 40};
     hop.sway = 30;
-    add(105, {{hop, 4}, {lerp(hop, falling(), 0.5f), -1}}, -1, "Hop back");
-
-    // Guarding.
-    add(120, {{lerp(stance(), guard_up(stance()), 0.5f), 2}, {guard_up(stance()), 2}}, -1, "Guard start");
-    add(121, {{lerp(crouch(), guard_up(crouch()), 0.5f), 2}, {guard_up(crouch()), 2}}, -1, "Guard start crouching");
-    add(122, {{lerp(airborne(), guard_up(airborne()), 0.5f), 2}, {guard_up(airborne()), 2}}, -1, "Guard start in the air");
-    add(130, {{guard_up(stance()), -1}}, -1, "Guarding");
-    add(131, {{guard_up(crouch()), -1}}, -1, "Guarding crouching");
-    add(132, {{guard_up(airborne()), -1}}, -1, "Guarding in the air");
-    add(140, {{lerp(stance(), guard_up(stance()), 0.5f), 3}, {stance(), 3}}, -1, "Guard end");
-    add(141, {{lerp(crouch(), guard_up(crouch()), 0.5f), 3}, {crouch(), 3}}, -1, "Guard end crouching");
-    add(142, {{lerp(airborne(), guard_up(airborne()), 0.5f), 3}, {airborne(), 3}}, -1, "Guard end in the air");
-    Pose gh = guard_up(stance());
-    gh.torso = -4;
-    gh.head = -2;
-    gh.squint = 1;
-    Pose gc = guard_up(crouch());
-    gc.torso = 14;
-    gc.squint = 1;
-    Pose ga = guard_up(airborne(-10));
-    ga.squint = 1;
-    add(150, {{gh, 5}, {guard_up(stance()), -1}}, -1, "Guarded hit");
-    add(151, {{gc, 5}, {guard_up(crouch()), -1}}, -1, "Guarded hit crouching");
-    add(152, {{ga, -1}}, -1, "Guarded hit in the air");
+    add(105, {{hop, 4}, {lerp(hop, falling(), 0.5f), -1}}, "Hop back");
 
     // Round results and intros.
     Pose tired = stance();
@@ -565,7 +508,7 @@ Character make_kestra()
     Pose tired2 = tired;
     tired2.torso = 44;
     tired2.head = 14;
-    add(170, {{tired, 20}, {tired2, 20}}, -1, "Lose: out of breath");
+    add(170, {{tired, 20}, {tired2, 20}}, "Lose: out of breath");
     Pose shrug = stance();
     shrug.torso = 0;
     shrug.head = -4;
@@ -574,7 +517,7 @@ Character make_kestra()
     shrug.near_hand = shrug.far_hand = Hand::Open;
     shrug.near_leg = flat({10, -4});
     shrug.far_leg = flat({-10, -4});
-    add(175, {{stance(), 10}, {shrug, -1}}, -1, "Draw: a shrug");
+    add(175, {{stance(), 10}, {shrug, -1}}, "Draw: a shrug");
     Pose kick_up = high_kick(1);
     kick_up.far_leg = {160, -5, 80};
     kick_up.torso = -30;
@@ -600,51 +543,21 @@ Character make_kestra()
     victory.mouth = 0.8f;
     victory.sway = 20;
     add(180,
-        cat(cat(tween(stance(), high_kick(0.5f), 2, 3), tween(high_kick(0.5f), kick_up, 2, 3)),
-            cat({{kick_up, 14}}, cat(tween(kick_up, salute, 3, 4), cat({{salute, 30}}, tween(salute, victory, 2, 4))))),
-        -1, "Win: a high kick, a salute, a raised fist");
-    A.back().frames.push_back({victory, -1});
+        join({tween(stance(), high_kick(0.5f), 2, 3), tween(high_kick(0.5f), kick_up, 2, 3), {{kick_up, 14}},
+              tween(kick_up, salute, 3, 4), {{salute, 30}}, tween(salute, victory, 2, 4), {{victory, -1}}}),
+        "Win: a high kick, a salute, a raised fist");
     Pose bow = salute;
     bow.torso = 35;
     bow.head = 5;
     add(190,
-        cat(cat({{salute, 30}}, tween(salute, bow, 3, 5)),
-            cat({{bow, 24}}, cat(tween(bow, salute, 3, 5), cat(tween(salute, stance(), 3, 4), {{stance(), 10}})))),
-        -1, "Intro: the salute and a bow");
-    add(191, cat(tween(stance(), salute, 2, 4), cat({{salute, 16}}, tween(salute, stance(), 3, 4))), -1, "Ready");
-
-    // Getting hit.
-    for (int k = 0; k < 3; ++k) {
-        float f = 0.4f + 0.3f * float(k);
-        add(5000 + k, {{hurt(f, false), 3 + 2 * k}, {hurt(f * 0.6f, false), 6}, {lerp(hurt(0.2f, false), stance(), 0.5f), 6}},
-            -1, k == 0 ? "Hit high: light, medium, hard" : "");
-        add(5010 + k, {{hurt(f, true), 3 + 2 * k}, {hurt(f * 0.6f, true), 6}, {lerp(hurt(0.2f, true), stance(), 0.5f), 6}},
-            -1, k == 0 ? "Hit low" : "");
-        Pose ch = crouch();
-        ch.torso = 4 - 8 * float(k);
-        ch.head = -4;
-        ch.squint = 1;
-        ch.mouth = 0.7f;
-        ch.near_arm = {20, 50, 0};
-        add(5020 + k, {{ch, 3 + 2 * k}, {lerp(ch, crouch(), 0.5f), 6}, {crouch(), 6}}, -1, k == 0 ? "Hit crouching" : "");
-    }
-    add(5030, {{flying(10), 4}, {flying(25), -1}}, -1, "Hit in the air");
-    add(5050, {{flying(30), 4}, {flying(50), 4}, {flying(70), 4}, {flying(85), -1}}, -1, "Falling");
-    Pose trip = flying(40);
-    trip.near_leg = {100, -10, 50};
-    trip.far_leg = {80, -20, 50};
-    add(5070, {{trip, 4}, {flying(60), -1}}, -1, "Tripped");
-    add(5100, {{lying(20), 4}, {lying(6), 4}, {lying(0), -1}}, -1, "Hitting the ground");
-    add(5110, {{lying(0), -1}}, -1, "Lying down");
-    Pose kneel = crouch();
-    kneel.near_arm = {40, 20, 0};
-    kneel.near_hand = Hand::Open;
-    add(5120, {{lying(20), 6}, {lying(45), 6}, {lying(70), 6}, {kneel, 8}, {crouch(0.6f), 5}, {crouch(0.2f), 5}}, -1,
-        "Getting up");
+        join({{{salute, 30}}, tween(salute, bow, 3, 5), {{bow, 24}}, tween(bow, salute, 3, 5), tween(salute, stance(), 3, 4),
+              {{stance(), 10}}}),
+        "Intro: the salute and a bow");
+    add(191, join({tween(stance(), salute, 2, 4), {{salute, 16}}, tween(salute, stance(), 3, 4)}), "Ready");
 
     // Normal attacks. The frame that starts the striking part arms the attack (AnimElem).
     add(200, {{jab(0.35f), 2}, {jab(1), 3, Strike::NearHand}, {jab(0.95f), 2, Strike::NearHand}, {jab(0.5f), 3}, {jab(0.15f), 3}},
-        -1, "Standing light punch: a jab (strikes on frame 2)");
+        "Standing light punch: a jab (strikes on frame 2)");
     {
         Pose w = cross(0);
         w.torso = 4;
@@ -653,36 +566,36 @@ Character make_kestra()
         add(210,
             {{w, 3}, {cross(0.45f), 2}, {cross(1), 3, Strike::FarHand}, {cross(1), 3, Strike::FarHand},
              {cross(0.6f), 4}, {cross(0.25f), 4}, {stance(), 3}},
-            -1, "Standing strong punch: a stepping cross (strikes on frame 3)");
+            "Standing strong punch: a stepping cross (strikes on frame 3)");
     }
     add(230,
         {{snap_kick(0), 3}, {snap_kick(1), 3, Strike::NearFoot}, {snap_kick(0.9f), 2, Strike::NearFoot}, {snap_kick(0.3f), 3},
          {lerp(snap_kick(0), stance(), 0.6f), 3}},
-        -1, "Standing light kick: a snap kick (strikes on frame 2)");
+        "Standing light kick: a snap kick (strikes on frame 2)");
     add(240,
         {{lerp(stance(), high_kick(0), 0.5f), 3}, {high_kick(0), 3}, {high_kick(1), 3, Strike::FarFoot},
          {high_kick(1), 4, Strike::FarFoot}, {high_kick(0.55f), 4}, {lerp(high_kick(0), stance(), 0.5f), 4}, {stance(), 3}},
-        -1, "Standing strong kick: a roundhouse (strikes on frame 3)");
+        "Standing strong kick: a roundhouse (strikes on frame 3)");
     {
         Pose cj0 = crouch(), cj1 = crouch();
         cj0.near_arm = {60, 100, 0};
         cj1.near_arm = {88, 6, 0};
         cj1.torso = 26;
         add(400, {{cj0, 2}, {cj1, 3, Strike::NearHand}, {cj1, 2, Strike::NearHand}, {lerp(cj1, crouch(), 0.5f), 3}, {crouch(), 2}},
-            -1, "Crouching light punch (strikes on frame 2)");
+            "Crouching light punch (strikes on frame 2)");
     }
     add(410,
         {{uppercut(0), 3}, {uppercut(0.5f), 2}, {uppercut(1), 4, Strike::NearHand}, {uppercut(1), 3, Strike::NearHand},
          {uppercut(0.6f), 5}, {crouch(), 4}},
-        -1, "Crouching strong punch: a rising palm (strikes on frame 3)");
+        "Crouching strong punch: a rising palm (strikes on frame 3)");
     add(430, {{low_poke(0.2f), 2}, {low_poke(1), 3, Strike::NearFoot}, {low_poke(1), 3, Strike::NearFoot}, {low_poke(0.4f), 3}, {crouch(), 3}},
-        -1, "Crouching light kick: a low poke (strikes on frame 2)");
+        "Crouching light kick: a low poke (strikes on frame 2)");
     add(440,
         {{sweep(0), 3}, {sweep(0.5f), 2}, {sweep(1), 4, Strike::FarFoot}, {sweep(1), 3, Strike::FarFoot}, {sweep(0.5f), 5},
          {crouch(), 5}},
-        -1, "Crouching strong kick: a sweep (strikes on frame 3)");
+        "Crouching strong kick: a sweep (strikes on frame 3)");
     add(600, {{air_punch(0.3f), 2}, {air_punch(1), 4, Strike::NearHand}, {air_punch(1), 4, Strike::NearHand}, {air_punch(0.4f), 6}},
-        -1, "Air light punch (strikes on frame 2)");
+        "Air light punch (strikes on frame 2)");
     {
         Pose e0 = airborne(), e1 = airborne();
         e0.torso = -5;
@@ -694,14 +607,14 @@ Character make_kestra()
         e1.far_hand = Hand::Open;
         e1.trail = 1;
         add(610, {{e0, 3}, {lerp(e0, e1, 0.5f), 2}, {e1, 5, Strike::FarHand}, {e1, 4, Strike::FarHand}, {lerp(e1, airborne(), 0.5f), 6}},
-            -1, "Air strong punch: a chopping blow (strikes on frame 3)");
+            "Air strong punch: a chopping blow (strikes on frame 3)");
     }
     add(630, {{air_kick(0.2f, true), 2}, {air_kick(1, true), 5, Strike::NearFoot}, {air_kick(1, true), 4, Strike::NearFoot},
               {air_kick(0.3f, true), 6}},
-        -1, "Air light kick (strikes on frame 2)");
+        "Air light kick (strikes on frame 2)");
     add(640, {{flying_kick(0), 3}, {flying_kick(0.5f), 2}, {flying_kick(1), 6, Strike::NearFoot}, {flying_kick(1), 6, Strike::NearFoot},
               {flying_kick(0.5f), 6}},
-        -1, "Air strong kick: a flying side kick (strikes on frame 3)");
+        "Air strong kick: a flying side kick (strikes on frame 3)");
 
     // The throw: reach and grab (800); on a catch the throw itself (810).
     {
@@ -712,7 +625,7 @@ Character make_kestra()
         grab.near_hand = Hand::Claw;
         grab.torso = 18;
         grab.shift = 3;
-        add(800, {{reach, 3}, {grab, 4, Strike::Grab}, {grab, 3, Strike::Grab}, {lerp(grab, stance(), 0.5f), 6}, {stance(), 4}}, -1,
+        add(800, {{reach, 3}, {grab, 4, Strike::Grab}, {grab, 3, Strike::Grab}, {lerp(grab, stance(), 0.5f), 6}, {stance(), 4}},
             "Throw: the reach (catches on frame 2)");
         Pose knee = grab, pivot = stance(), push = stance();
         knee.near_leg = {95, -120, 40};
@@ -732,15 +645,9 @@ Character make_kestra()
         push.far_leg = flat({-30, -2});
         push.mouth = 1;
         push.trail = 1;
-        add(810, cat({{grab, 6}, {knee, 8}, {grab, 4}}, cat(tween(grab, pivot, 2, 4), cat({{push, 12}}, tween(push, stance(), 3, 5)))), -1,
+        add(810, join({{{grab, 6}, {knee, 8}, {grab, 4}}, tween(grab, pivot, 2, 4), {{push, 12}}, tween(push, stance(), 3, 5)}),
             "Throw: a knee, a pivot and a two-handed push");
     }
-    // Held by a throw (the throwing character's states play these on the one thrown).
-    add(890, {{hurt(0.8f, false), -1}}, -1, "Held by a throw");
-    Pose overhead = lying(0);
-    overhead.ground = Ground::Air;
-    add(891, {{overhead, -1}}, -1, "Held overhead");
-    add(892, {{flying(0), 3}, {flying(90), 3}, {flying(180), 3}, {flying(270), 3}}, -1, "Thrown: tumbling");
 
     // Specials.
     {
@@ -755,7 +662,7 @@ Character make_kestra()
         add(1000,
             {{ready, 3}, {dash, 3}, {flying_kick(0.5f), 2}, {k, 4, Strike::NearFoot}, {k, 4, Strike::NearFoot}, {k, 4, Strike::NearFoot},
              {flying_kick(0.4f), 4}, {crouch(0.5f), 4}, {crouch(0.2f), 4}},
-            -1, "Gale Kick: a dash and a flying kick (strikes on frame 4)");
+            "Gale Kick: a dash and a flying kick (strikes on frame 4)");
     }
     {
         Pose up = uppercut(1);
@@ -780,7 +687,7 @@ Character make_kestra()
             f.push_back({t, 3});
         }
         f.push_back({airborne(), -1});
-        add(1100, f, -1, "Rising Talon: a back-flip kick (strikes on frames 3 and 4)");
+        add(1100, f, "Rising Talon: a back-flip kick (strikes on frames 3 and 4)");
     }
 
     // Portraits.
