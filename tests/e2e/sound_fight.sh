@@ -28,20 +28,30 @@ mkdir -p "$game/chars/mannequin"
 cp "$src/tests/content/mannequin/"mannequin.{def,cmd,cns} "$game/chars/mannequin/"
 "$gen" --test-fighter "$game/chars/mannequin" >/dev/null || { echo "FAIL: gen --test-fighter"; exit 1; }
 
-# P2 is handed back to the keys and stands still; P1 walks in and jabs every 20 ticks once it
-# has control (keys before that are ignored).
+fight_args=(--fight chars/mannequin/mannequin.def chars/mannequin/mannequin.def stages/harbour.def)
+col() { awk -v c="$1" -v want="$2" '!/^#/ && $c == want { print $1; exit }' "$3"; }
+
+# A first run without keys finds when the fight step and its fight phase begin (after the
+# motif's versus time and the fighters' intros).
+(cd "$game" && "$bin" --headless --ticks 600 --seed 1 --state-log "$work/probe.states" "${fight_args[@]}" 2>/dev/null)
+fight_step=$(col 2 500 "$work/probe.states")
+control=$(col 3 820 "$work/probe.states")
+[ -n "$fight_step" ] && [ -n "$control" ] || { echo "FAIL: the probe run reached no fight"; exit 1; }
+
+# P2 is handed back to the keys on the fight step's first tick and stands still; P1 walks in
+# and jabs every 20 ticks once it has control (keys before that are ignored).
 {
-  echo "3 LSHIFT F2"
-  echo "4"
-  echo "5 RIGHT"
-  for ((t = 200; t <= 400; t += 20)); do echo "$t RIGHT A"; echo "$((t + 1)) RIGHT"; done
+  echo "$((fight_step + 1)) LSHIFT F2"
+  echo "$((fight_step + 2))"
+  echo "$((fight_step + 3)) RIGHT"
+  for ((t = control + 20; t <= control + 220; t += 20)); do echo "$t RIGHT A"; echo "$((t + 1)) RIGHT"; done
 } >"$game/keys.txt"
+ticks=$((control + 270))
 
 # run NAME: one headless match; sound log $work/NAME.sounds, state log $work/NAME.states.
 run() {
-  (cd "$game" && "$bin" --headless --ticks 450 --keys keys.txt --state-log "$work/$1.states" \
-     --sound-log "$work/$1.sounds" --fight chars/mannequin/mannequin.def chars/mannequin/mannequin.def \
-     stages/harbour.def 2>"$work/$1.err")
+  (cd "$game" && "$bin" --headless --ticks "$ticks" --keys keys.txt --state-log "$work/$1.states" \
+     --sound-log "$work/$1.sounds" "${fight_args[@]}" 2>"$work/$1.err")
   local rc=$?
   [ "$rc" -eq 0 ] || fail "$1: the run exited $rc"
   [ -s "$work/$1.err" ] && fail "$1: messages: $(head -3 "$work/$1.err")"
@@ -112,8 +122,8 @@ if command -v Xvfb >/dev/null; then
   done
   if [ -n "$display" ]; then
     sed -i 's/^Sound *=.*/Sound = 1/' "$game/data/vostri.cfg"
-    (cd "$game" && DISPLAY=$display timeout 60 "$bin" --ticks 200 --keys keys.txt --sound-log "$work/window.sounds" \
-       --fight chars/mannequin/mannequin.def chars/mannequin/mannequin.def stages/harbour.def 2>"$work/window.err")
+    (cd "$game" && DISPLAY=$display timeout 60 "$bin" --ticks "$((control + 5))" --keys keys.txt \
+       --sound-log "$work/window.sounds" "${fight_args[@]}" 2>"$work/window.err")
     rc=$?
     expect_eq "$rc" 0 "the windowed run"
     grep -q '^vostri:' "$work/window.err" && fail "the windowed run reported: $(grep '^vostri:' "$work/window.err" | head -2)"
