@@ -64,6 +64,7 @@ void make_arguments_absolute(int* argc, char*** argv) {
 void harness_init(int* argc, char*** argv) {
     if (!scratch.empty()) return;
     if (argc && argv) make_arguments_absolute(argc, argv);
+    set_uformat(U_ASCII);  // 8-bit text, as the game's start-up sets it
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         std::fprintf(stderr, "fuzz: Allegro did not start\n");
         std::abort();

@@ -185,6 +185,10 @@ bool prepare_run(const RunOptions& options, std::string& error) {
 bool install_shell(const RunOptions& options) {
     headless = options.headless;
     if (headless) set_error_sink(headless_sink);
+    // The engine's text is 8-bit. In its default UTF-8, Allegro reads a byte from 0xC0 up as
+    // the start of a longer character, so a name ending in one (a Latin-1 "caf\xe9") has its
+    // terminating zero stepped over and the bytes after it read as part of the name.
+    set_uformat(U_ASCII);
     if (install_allegro(headless ? SYSTEM_NONE : SYSTEM_AUTODETECT, &errno, atexit) != 0) {
         std::fprintf(stderr, "vostri: can't start Allegro: %s\n", allegro_error);
         return false;
