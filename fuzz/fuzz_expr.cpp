@@ -2,11 +2,13 @@
 // both evaluators and as a trigger, from each side of a prepared pair of fighters (Sparro
 // against Sparro, one standing, one in the air being hit, with explods, variables and a
 // received hit).
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "app/scene.h"
 #include "character/character.h"
+#include "deffile/deffile.h"
 #include "expr/expr.h"
 #include "fight/fight.h"
 #include "harness.h"
@@ -85,7 +87,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ExprTree tree = parse_expression(std::string_view(reinterpret_cast<const char*>(data), size));
+    // Every expression reaches the parser as the value of a key line, which is cut to this width.
+    const std::string_view text(reinterpret_cast<const char*>(data), std::min(size, KeyWordWidth));
+    ExprTree tree = parse_expression(text);
     if (!tree) __builtin_trap();
     for (const Player* self : sides) {
         exec_btree(*self, tree);
