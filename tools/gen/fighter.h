@@ -92,7 +92,8 @@ struct Pose {
     float shift = 0;            // the hip's x beside the axis
     bool far_arm_front = false; // a cross or a grab: the far arm is drawn over the chest
     float sway = 0;             // hair and cloth tails trailing, degrees
-    float trail = 0;            // 0..1: a motion trail behind the striking limb
+    float trail = 0;            // a striking frame's swing, degrees: the arc its limb came along,
+                                // positive from above (an overhead blow), negative from below
     float mouth = 0;            // 0 closed .. 1 shouting
     float squint = 0;           // eyes shut in pain
 };
@@ -193,8 +194,8 @@ struct Character {
     std::vector<SoundEntry> sounds;
 };
 
-// Paints one pose and returns it cropped.
-Sprite render(const Character& c, const Pose& pose);
+// Paints one frame (its pose, and the swing trail of its striking limb) and returns it cropped.
+Sprite render(const Character& c, const Frame& frame);
 // Writes <dir>/<name>.sff, .air, .snd and <name>1.act .. <name>6.act; previews (PNG sheets)
 // into `preview_dir` when it is not empty.
 bool write_character(const Character& c, const std::string& dir, const std::string& preview_dir);

@@ -245,15 +245,15 @@ Pose hammer(float t)
     Pose p = stance();
     p.torso = 2 + 40 * t;
     p.head = 6 - 38 * t;
-    p.near_arm = {175 - 125 * t, 20 - 16 * t, 0};
-    p.far_arm = {170 - 125 * t, 25 - 18 * t, 0};
+    p.near_arm = {175 - 160 * t, 20 - 16 * t, 0};
+    p.far_arm = {170 - 160 * t, 25 - 18 * t, 0};
     p.far_arm_front = true;
     p.near_hand = p.far_hand = Hand::Fist;
     p.near_leg = flat({30 + 6 * t, -24 - 8 * t});
     p.far_leg = flat({-18 - 6 * t, -8});
     p.shift = 4 * t;
     p.mouth = t;
-    p.trail = t;
+    p.trail = 120 * t;
     return p;
 }
 
@@ -276,6 +276,7 @@ Pose big_boot(float t)
     p.head = 4 + 16 * t;
     p.shift = 5 * t;
     p.far_leg = {80 + 24 * t, -100 + 98 * t, 10 - 10 * t};
+    p.trail = -90 * t;
     p.near_leg = flat({6, -8});
     p.near_arm = {40, 60, 10};
     p.far_arm = {-20, 50, 10};
@@ -303,6 +304,7 @@ Pose rising_smash(float t)
     p.far_arm_front = true;
     p.near_hand = p.far_hand = Hand::Fist;
     p.mouth = t;
+    p.trail = -110 * t;
     return p;
 }
 
@@ -319,7 +321,8 @@ Pose sweep(float t)
     Pose p = crouch();
     p.torso = 44 + 8 * t;
     p.head = -36 - 6 * t;
-    p.far_leg = {16 + 44 * t, -90 + 88 * t, 40 + 20 * t};
+    p.far_leg = {-40 + 100 * t, -90 * (1 - t) - 2 * t, 40 + 20 * t};
+    p.trail = -90 * t;
     p.near_leg = flat({95, -140});
     p.near_leg.end = 10;
     p.near_arm = {20, 30, 0};
@@ -537,8 +540,13 @@ Character make_gorran()
         "Crouching strong punch: a rising double smash (strikes on frame 3)");
     add(430, {{stomp_kick(0.2f), 3}, {stomp_kick(1), 4, Strike::NearFoot}, {stomp_kick(1), 3, Strike::NearFoot}, {stomp_kick(0.4f), 4}, {crouch(), 3}},
         "Crouching light kick: a stomp at the shins (strikes on frame 2)");
+    Pose sweep_back = sweep(1);  // the leg folds back in, staying low
+    sweep_back.near_leg = crouch().near_leg;
+    sweep_back.far_leg = crouch().far_leg;
+    sweep_back.trail = 0;
     add(440,
-        {{sweep(0), 5}, {sweep(0.5f), 3}, {sweep(1), 5, Strike::FarFoot}, {sweep(1), 4, Strike::FarFoot}, {sweep(0.5f), 8}, {crouch(), 6}},
+        {{lerp(crouch(), sweep(0), 0.5f), 5}, {sweep(0), 3}, {sweep(1), 5, Strike::FarFoot}, {sweep(1), 4, Strike::FarFoot},
+         {sweep_back, 8}, {crouch(), 6}},
         "Crouching strong kick: a wide sweep (strikes on frame 3)");
     add(600, {{air_chop(0.2f), 3}, {air_chop(1), 5, Strike::NearHand}, {air_chop(1), 4, Strike::NearHand}, {air_chop(0.5f), 6}},
         "Air light punch: a chop (strikes on frame 2)");
@@ -556,7 +564,7 @@ Character make_gorran()
         h1.far_arm_front = true;
         h1.near_hand = h1.far_hand = Hand::Fist;
         h1.mouth = 1;
-        h1.trail = 1;
+        h1.trail = 110;
         add(610, {{h0, 4}, {lerp(h0, h1, 0.5f), 2}, {h1, 5, Strike::NearHand}, {h1, 4, Strike::NearHand}, {lerp(h1, airborne(), 0.5f), 6}},
             "Air strong punch: a two-fisted smash (strikes on frame 3)");
     }
@@ -612,13 +620,12 @@ Character make_gorran()
         Pose set = crouch(0.5f), charge = stance();
         set.torso = 40;
         set.near_arm = {10, 60, 0};
-        charge.torso = 42;
-        charge.head = -34;
+        charge.torso = 50;
+        charge.head = -42;
         charge.near_arm = {20, 70, 0};
         charge.far_arm = {-10, 80, 0};
         charge.near_hand = charge.far_hand = Hand::Fist;
         charge.mouth = 1;
-        charge.trail = 1;
         std::vector<Frame> f = {{set, 6}};
         for (int i = 0; i < 4; ++i) {
             Pose r = run(float(i) / 4);
@@ -670,7 +677,8 @@ Character make_gorran()
         Pose lift = stance();
         lift.torso = 4;
         lift.head = -6;
-        lift.near_leg = {100, -100, 0};
+        lift.near_leg = {118, -120, 0};
+        lift.torso = -2;
         lift.near_arm = {70, 60, 0};
         lift.far_arm = {40, 80, 0};
         Pose stomp = crouch(0.4f);

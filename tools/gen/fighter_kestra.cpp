@@ -314,6 +314,7 @@ Pose high_kick(float t)  // a roundhouse with the back leg
     p.far_arm = {-30, 60, 0};
     p.sway = -20 - 20 * t;
     p.mouth = t;
+    p.trail = -100 * t;
     return p;
 }
 
@@ -331,7 +332,8 @@ Pose sweep(float t)
     Pose p = crouch();
     p.torso = 40 + 10 * t;
     p.head = -35 - 8 * t;
-    p.far_leg = {20 + 42 * t, -90 + 88 * t, 60 + 20 * t};
+    p.far_leg = {-40 + 102 * t, -90 * (1 - t) - 2 * t, 60 + 20 * t};
+    p.trail = -100 * t;
     p.near_leg = flat({95, -140});
     p.near_leg.end = 10;
     p.near_arm = {10, 30, 0};
@@ -390,7 +392,6 @@ Pose flying_kick(float t)
     p.near_arm = {40, 100, 0};
     p.far_arm = {-40, 40, 0};
     p.sway = -40;
-    p.trail = t;
     p.mouth = t;
     return p;
 }
@@ -590,9 +591,13 @@ Character make_kestra()
         "Crouching strong punch: a rising palm (strikes on frame 3)");
     add(430, {{low_poke(0.2f), 2}, {low_poke(1), 3, Strike::NearFoot}, {low_poke(1), 3, Strike::NearFoot}, {low_poke(0.4f), 3}, {crouch(), 3}},
         "Crouching light kick: a low poke (strikes on frame 2)");
+    Pose sweep_back = sweep(1);  // the leg folds back in, staying low
+    sweep_back.near_leg = crouch().near_leg;
+    sweep_back.far_leg = crouch().far_leg;
+    sweep_back.trail = 0;
     add(440,
-        {{sweep(0), 3}, {sweep(0.5f), 2}, {sweep(1), 4, Strike::FarFoot}, {sweep(1), 3, Strike::FarFoot}, {sweep(0.5f), 5},
-         {crouch(), 5}},
+        {{lerp(crouch(), sweep(0), 0.5f), 3}, {sweep(0), 2}, {sweep(1), 4, Strike::FarFoot}, {sweep(1), 3, Strike::FarFoot},
+         {sweep_back, 5}, {crouch(), 5}},
         "Crouching strong kick: a sweep (strikes on frame 3)");
     add(600, {{air_punch(0.3f), 2}, {air_punch(1), 4, Strike::NearHand}, {air_punch(1), 4, Strike::NearHand}, {air_punch(0.4f), 6}},
         "Air light punch (strikes on frame 2)");
@@ -605,7 +610,7 @@ Character make_kestra()
         e1.far_arm = {95, -5, 0};
         e1.far_arm_front = true;
         e1.far_hand = Hand::Open;
-        e1.trail = 1;
+        e1.trail = 110;
         add(610, {{e0, 3}, {lerp(e0, e1, 0.5f), 2}, {e1, 5, Strike::FarHand}, {e1, 4, Strike::FarHand}, {lerp(e1, airborne(), 0.5f), 6}},
             "Air strong punch: a chopping blow (strikes on frame 3)");
     }
@@ -644,7 +649,6 @@ Character make_kestra()
         push.near_leg = flat({40, -30});
         push.far_leg = flat({-30, -2});
         push.mouth = 1;
-        push.trail = 1;
         add(810, join({{{grab, 6}, {knee, 8}, {grab, 4}}, tween(grab, pivot, 2, 4), {{push, 12}}, tween(push, stance(), 3, 5)}),
             "Throw: a knee, a pivot and a two-handed push");
     }
@@ -676,7 +680,7 @@ Character make_kestra()
         up.torso = -25;
         up.head = 10;
         up.mouth = 1;
-        up.trail = 1;
+        up.trail = -120;
         Pose up2 = up;
         up2.spin = -20;
         up2.near_leg = {165, -10, 80};

@@ -172,11 +172,56 @@ void write_sheets(const std::vector<Action>& acts, const std::vector<std::vector
 
 }  // namespace
 
-Sprite render(const Character& c, const Pose& pose)
+namespace {
+
+// The swing of a striking limb: pale arcs about its shoulder or hip, behind the figure.
+void paint_trail(Painter& p, const Joints& j, Strike s, float swing)
+{
+    Vec2 pivot, tip;
+    switch (s) {
+    case Strike::NearHand:
+    case Strike::NearArm: pivot = j.near_shoulder; tip = j.near_hand; break;
+    case Strike::FarHand: pivot = j.far_shoulder; tip = j.far_hand; break;
+    case Strike::NearFoot: pivot = j.near_hip; tip = between(j.near_toe, j.near_heel, 0.3f); break;
+    case Strike::FarFoot: pivot = j.far_hip; tip = between(j.far_toe, j.far_heel, 0.3f); break;
+    default: return;
+    }
+    p.begin_part();
+    if (tip.y > -16) {
+        // A sweep swings flat along the floor: streaks behind the foot.
+        for (int k = 0; k < 3; ++k) {
+            float y = tip.y - 1.5f - 3.0f * float(k), len = std::abs(swing) * (0.45f - 0.1f * float(k));
+            p.line({tip.x - 4, y}, {tip.x - 4 - len * 0.5f, y}, 2.0f - 0.5f * float(k), MatTrail, 0.9f);
+            p.line({tip.x - 4 - len * 0.5f, y}, {tip.x - 4 - len, y}, 1.2f - 0.3f * float(k), MatTrail, 0.55f);
+        }
+        return;
+    }
+    float dx = tip.x - pivot.x, dy = tip.y - pivot.y;
+    float radius = std::sqrt(dx * dx + dy * dy), at = std::atan2(dx, dy) / Deg;  // from straight down
+    for (int k = 0; k < 3; ++k) {
+        float r = radius * (1.0f - 0.14f * float(k)), width = 2.2f - 0.5f * float(k);
+        Vec2 prev{};
+        for (int i = 0; i <= 12; ++i) {
+            // From near the limb (bright, wide) back along the swing (fading, thin).
+            float t = 0.12f + 0.88f * float(i) / 12.0f;
+            float a = (at + swing * t) * Deg;
+            Vec2 q = {pivot.x + r * std::sin(a), pivot.y + r * std::cos(a)};
+            if (i > 0)
+                p.line(prev, q, width * (1.0f - 0.6f * t), MatTrail, 0.95f - 0.6f * t);
+            prev = q;
+        }
+    }
+}
+
+}  // namespace
+
+Sprite render(const Character& c, const Frame& frame)
 {
     Painter p(PaintW, PaintH, PaintAX, PaintAY);
-    Joints j = solve(c.build, pose);
-    c.draw(p, c.build, j, pose);
+    Joints j = solve(c.build, frame.pose);
+    if (frame.strike != Strike::None && frame.pose.trail != 0)
+        paint_trail(p, j, frame.strike, frame.pose.trail);
+    c.draw(p, c.build, j, frame.pose);
     return crop(finish(p));
 }
 
@@ -236,7 +281,7 @@ bool write_character(const Character& c, const std::string& dir, const std::stri
         for (size_t f = 0; f < a.frames.size(); ++f) {
             const Frame& fr = a.frames[f];
             Drawn d;
-            d.sprite = render(c, fr.pose);
+            d.sprite = render(c, fr);
             std::vector<uint8_t> key = d.sprite.px;
             for (int v : {d.sprite.w, d.sprite.h, d.sprite.axis_x, d.sprite.axis_y})
                 for (int k = 0; k < 4; ++k)
