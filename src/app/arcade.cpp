@@ -15,16 +15,15 @@
 
 namespace {
 
-// Ticks on the versus screen: the motif's [VS Screen] time, whose default is 0.
-constexpr int32_t VersusTime = 0;
-
 // What --fight chose: the characters read like roster cells, and the stage.
 struct FightSetup {
     std::vector<std::unique_ptr<CharacterEntry>> characters;
     std::vector<std::unique_ptr<RosterEntry>> entries;
     RosterEntry* side[2] = {nullptr, nullptr};
+    int cell[2] = {0, 1};  // the roster cell of each side, when it names one
     int palette[2] = {1, 1};
-    std::unique_ptr<Stage> stage;
+    std::unique_ptr<Stage> own_stage;  // a stage file outside the roster
+    Stage* stage = nullptr;
     FileName stage_file;
     bool pending = false;  // not yet handed to a match
 };
@@ -38,6 +37,17 @@ bool file_named(const std::string& path) {
         return false;
     }
     return true;
+}
+
+// A roster character named as in the roster file ('hero', 'hero/hero.def'): its cell, or -1.
+int roster_cell(const std::string& name) {
+    FileName def;
+    if (!roster_def_file(def, name)) return -1;
+    for (int32_t cell = 0; cell < Roster.count; ++cell) {
+        const RosterEntry& entry = Roster.entries[size_t(cell)];
+        if (entry.info && same_word(entry.def.fullname, def.fullname)) return cell;
+    }
+    return -1;
 }
 
 // The same DEF for both sides gives one cell, as when both pick it on the select screen.
@@ -55,22 +65,40 @@ RosterEntry* entry_for(const std::string& path) {
     return fight_setup.entries.back().get();
 }
 
+// A stage named as in [ExtraStages], or any stage file.
+bool choose_fight_stage(const std::string& name) {
+    for (StageSlot& slot : Roster.stages)
+        if (slot.stage && same_word(slot.file.fullname, name)) {
+            fight_setup.stage = slot.stage.get();
+            fight_setup.stage_file = slot.file;
+            return true;
+        }
+    if (!file_named(name)) return false;
+    set_file_name(fight_setup.stage_file, name);
+    load_stage(fight_setup.own_stage, fight_setup.stage_file);
+    fight_setup.stage = fight_setup.own_stage.get();
+    return true;
+}
+
 }  // namespace
 
 bool arcade_start_fight(const RunOptions& options) {
     if (options.fight.size() != 3) return false;
-    for (const std::string& path : options.fight)
-        if (!file_named(path)) return false;
-    fight_setup.side[0] = entry_for(options.fight[0]);
-    fight_setup.side[1] = entry_for(options.fight[1]);
+    // Characters by their roster names; a DEF file outside the roster still plays.
+    for (int i = 0; i < 2; ++i) {
+        const std::string& name = options.fight[size_t(i)];
+        const int cell = roster_cell(name);
+        if (cell < 0 && !file_named(name)) return false;
+        fight_setup.cell[i] = cell >= 0 ? cell : i;
+        fight_setup.side[i] = cell >= 0 ? &Roster.entries[size_t(cell)] : entry_for(name);
+    }
+    if (!choose_fight_stage(options.fight[2])) return false;
     fight_setup.palette[0] = options.pal1;
     fight_setup.palette[1] = options.pal2;
-    set_file_name(fight_setup.stage_file, options.fight[2]);
-    load_stage(fight_setup.stage, fight_setup.stage_file);
     fight_setup.pending = true;
     arcade.fight_run = 1;
     arcade.step = StepSelect;
-    arcade.versus_wait = VersusTime;
+    arcade.versus_wait = Motif.vs.time;
     return true;
 }
 
@@ -79,7 +107,7 @@ ArcadeStep select_tick_standin(Game& g) {
         fight_setup.pending = false;
         Player* sides[2] = {&P1, &P2};
         for (int i = 0; i < 2; ++i) {
-            sides[i]->choice = i;
+            sides[i]->choice = fight_setup.cell[i];
             sides[i]->palette = fight_setup.palette[i];
             sides[i]->roster_entry = fight_setup.side[i];
         }
@@ -92,7 +120,7 @@ ArcadeStep select_tick_standin(Game& g) {
 
 ArcadeStep versus_tick(Game& g) {
     if (!paused || g.hold_scroll_lock == 1) {
-        // The versus background ticks here once the versus screen exists.
+        bg_tick(Motif.versus_bg);
         if (arcade.versus_wait <= 0) {
             // A side without a character cannot fight: back to the choice.
             if (!P1.roster_entry || !P1.roster_entry->info || !P2.roster_entry || !P2.roster_entry->info)
@@ -100,7 +128,7 @@ ArcadeStep versus_tick(Game& g) {
             instantiate_character(P1, *P1.roster_entry->info, P1.palette);
             instantiate_character(P2, *P2.roster_entry->info, P2.palette);
             player_reset_for_round();
-            arcade.versus_wait = VersusTime;
+            versus_reset();
             match_setup();
             return StepFight;
         }
@@ -113,7 +141,7 @@ ArcadeStep versus_tick(Game& g) {
 int arcade_logic(Game& g) {
     switch (arcade.step) {
         case StepSelect:
-            arcade.step = select_tick_standin(g);
+            arcade.step = arcade.fight_run ? select_tick_standin(g) : select_tick(g);
             return ModeArcade;
         case StepVersus:
             arcade.step = versus_tick(g);
@@ -128,7 +156,7 @@ int arcade_logic(Game& g) {
             return ModeArcade;
         case StepLeave:
             g.hold_esc++;
-            // The select screen resets itself here once it exists.
+            select_reset();
             arcade.step = StepSelect;
             return ModeTitle;
         default:
@@ -154,6 +182,10 @@ FileName motif_fight_file() {
 }
 
 void arcade_draw() {
-    // The select (600) and versus (700) screens draw here once they exist.
-    if (arcade.step == StepFight) draw_fight();
+    if (arcade.step == StepFight)
+        draw_fight();
+    else if (arcade.step == StepVersus)
+        versus_draw();
+    else if (arcade.step == StepSelect && !arcade.fight_run)
+        select_draw();
 }

@@ -232,7 +232,7 @@ ArcadeStep round_end_phase() {
     save_learning_data();
     match_reset();
     camera_reset();
-    // The select screen resets itself here once it exists.
+    select_reset();
     return StepSelect;
 }
 
@@ -355,9 +355,7 @@ void match_reset() {
     match.round_no = 1;
     match.phase = PhaseStartWait;
     for (Player* side : {&P1, &P2}) {
-        side->cell = -1;
-        side->choice = -1;
-        side->palette = 0;
+        select_clear_side(*side);
         side->roster_entry = nullptr;
     }
 }

@@ -16,6 +16,7 @@
 #include "deffile/deffile.h"
 #include "fight/player.h"
 #include "screens/hud.h"
+#include "screens/screens.h"
 #include "input/input.h"
 
 Game game;
@@ -64,9 +65,6 @@ bool tick_limit_reached() { return tick_limit > 0 && ticks_run >= tick_limit; }
 // Each mode's logic takes the Game and returns the next mode. Modes that other
 // subsystems own are reached through the calls below.
 
-// Until the title menu lands: Esc leaves, anything else stays on the title.
-GameMode title_logic(Game& g) { return g.hold_esc == 1 ? ModeLeave : ModeTitle; }
-
 GameMode leave_logic(Game& g) {
     g.quit = 1;
     return ModeLeave;
@@ -81,7 +79,7 @@ struct ModeRow {
 constexpr ModeRow mode_table[] = {
     {ModeFirstStart, [](Game&) -> GameMode { return ModeSecondStart; }, nullptr},
     {ModeSecondStart, [](Game&) -> GameMode { return ModeTitle; }, nullptr},
-    {ModeTitle, title_logic, nullptr},
+    {ModeTitle, title_tick, nullptr},
     {ModeArcade, arcade_logic, nullptr},
     {ModeVersus, nullptr, "VERSUS mode is not supported yet"},
     {ModeTeamArcade, nullptr, "TEAMARCADE mode is not supported yet"},
@@ -237,9 +235,11 @@ bool game_init(const RunOptions& options) {
         if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0)
             set_volume(Config.SoundWavVolume, Config.SoundMidiVolume);
     }
-    // The motif, then the roster (sized by the motif's select grid) are loaded here once their
-    // loaders exist; then the fight HUD named by the motif.
-    if (const FileName hud_file = motif_fight_file(); !hud_file.fullname.empty()) {
+    // The motif, then the roster (sized by the motif's select grid; its faults end the
+    // program), then the fight HUD named by the motif.
+    load_motif(Motif, Config.motif);
+    load_roster(Roster, Motif.files.select, roster_capacity(Motif.select));
+    if (const FileName& hud_file = Motif.files.fight; !hud_file.fullname.empty()) {
         load_fight_hud(FightHud, hud_file);
         use_fight_hud(FightHud);
     }
@@ -251,13 +251,15 @@ bool game_init(const RunOptions& options) {
         install_int(tps_timer, 1000);
     }
     game.mode = ModeFirstStart;
+    title_init();
+    arcade.step = StepSelect;
+    select_init();
+    versus_init();
     // --fight skips the title: the arcade starts at once with the given set-up.
     if (!options.fight.empty()) {
         if (!arcade_start_fight(options)) return false;
         game.mode = ModeArcade;
     }
-    // The title screen, the arcade step (600), the character select and the versus
-    // screen with its wait counter are initialised here once they exist.
     return true;
 }
 
@@ -329,9 +331,11 @@ void draw_info_line(uint8_t vsync) {
 }
 
 void draw_frame(Game& g) {
-    // The title screen (mode 30) composes frame_buffer here once it exists; the other modes
-    // leave the last frame in place.
-    if (g.mode == ModeArcade) arcade_draw();
+    // The other modes leave the last frame in place.
+    if (g.mode == ModeTitle)
+        title_draw();
+    else if (g.mode == ModeArcade)
+        arcade_draw();
     draw_info_line(vsync_on);
     if (vsync_on && gfx_driver) vsync();
     if (screen)

@@ -49,9 +49,11 @@ done
 [ -n "$display" ] || die "no X display could be started"
 export DISPLAY=$display
 
-# A quiet configuration: no sound device is needed for this test.
+# The shipped motif, roster and fight screen, so that no start-up message box waits for a click;
+# a quiet configuration: no sound device is needed for this test.
 mkdir -p "$work/run/data"
-printf '[Video]\nWidth = 640\nHeight = 480\nDepth = 16\n[Sound]\nSound = 0\n' >"$work/run/data/vostri.cfg"
+cp -r "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/game/." "$work/run/"
+printf '[Options]\nmotif = data/system.def\n[Video]\nWidth = 640\nHeight = 480\nDepth = 16\n[Sound]\nSound = 0\n' >"$work/run/data/vostri.cfg"
 "$bin" --dir "$work/run" 2>"$work/game.err" &
 game_pid=$!
 
