@@ -585,6 +585,7 @@ void read_motif(MotifRecord& motif, DefFile& file, const std::string& motif_dir)
 }
 
 void load_motif(MotifRecord& motif, const FileName& file) {
+    motif = MotifRecord{};
     std::error_code ec;
     const auto size = std::filesystem::file_size(file.fullname, ec);
     if (ec || size == 0) {

@@ -142,13 +142,13 @@ bool parse_roster_line(RosterRecord& roster, RosterEntry& entry, std::string_vie
 }
 
 RosterStatus read_roster(RosterRecord& roster, const FileName& file, int32_t capacity) {
+    roster = RosterRecord{};
     const DefFile def = load_def_file(file);
     if (capacity > MaxRosterCapacity) {
         report_error("Can't load so many characters, check columns and rows in your motif file");
         return RosterStatus::TooManyCells;
     }
     roster.capacity = capacity > 0 ? capacity : 0;
-    roster.entries.clear();
     roster.entries.resize(size_t(roster.capacity));
 
     bool bad_name = false;

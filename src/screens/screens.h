@@ -297,13 +297,15 @@ struct MotifRecord {
     MotifRecord() = default;
     MotifRecord(const MotifRecord&) = delete;
     MotifRecord& operator=(const MotifRecord&) = delete;
+    // Only a fresh record may be moved in: a loaded one's backgrounds point at its archive.
+    MotifRecord& operator=(MotifRecord&&) = default;
 };
 
 // The motif of the run.
 extern MotifRecord Motif;
 
-// Fills motif (fresh, at its defaults) from the file and loads its archives. A missing file
-// reports "Can't find motif file" and leaves the record as it is.
+// Fills motif from the file (its defaults first) and loads its archives. A missing file
+// reports "Can't find motif file" and leaves the record at its defaults.
 void load_motif(MotifRecord& motif, const FileName& file);
 // The text part alone, from lines already in memory (tests); no archive is loaded. motif_dir
 // is put before the [Files] paths that have no directory.
@@ -353,7 +355,7 @@ extern RosterRecord Roster;
 // What loading found; the two faults end the program (load_roster does it).
 enum class RosterStatus { Loaded, TooManyCells, BadCharacterName };
 
-// Reads the roster file into roster (fresh) with capacity cells, loads every character's DEF
+// Reads the roster file into roster (emptied first) with capacity cells, loads every character's DEF
 // and portraits and every stage's keys. The faults are reported before they are returned:
 // "Can't load so many characters, check columns and rows in your motif file" and
 // "check select.def".
