@@ -200,7 +200,8 @@ Sprite render(const Character& c, const Frame& frame);
 // into `preview_dir` when it is not empty.
 bool write_character(const Character& c, const std::string& dir, const std::string& preview_dir);
 
-// Portraits: the figure's head and shoulders on a backdrop, drawn with the first look.
+// Portraits: the figure drawn `zoom` times larger with the first look on a backdrop, the
+// skeleton point `centre` (at zoom 1) placed in the middle, 42% down.
 IndexedImage portrait(const Character& c, const Pose& pose, int w, int h, float zoom, Vec2 centre,
                       uint32_t backdrop_top, uint32_t backdrop_bottom);
 
@@ -240,6 +241,17 @@ void paint_limb(Painter& p, Vec2 a, Vec2 b, Vec2 c, float r0, float r1, float q0
                 Material lower_mat, float gloss = 0);
 void paint_fist(Painter& p, Vec2 wrist, Vec2 hand, float r, Hand kind, Material m);
 void paint_foot(Painter& p, Vec2 ankle, Vec2 heel, Vec2 toe, float r, Material m);
+
+// A head in profile facing +x: skull, face with nose and chin, ear, eye, brow and mouth.
+// Measures are in head radii; small heads get a dot for an eye, large ones (portraits) an eye
+// with its white and a drawn mouth.
+struct Face {
+    float jaw = 1.0f;     // chin and jaw size
+    float nose = 1.0f;
+    float brow = 0.12f;   // brow thickness
+    float gloss = 0.3f;   // a bald head shines
+};
+void paint_head(Painter& p, Vec2 head, float angle_deg, float r, const Face& f, const Pose& pose);
 
 // ---- voices ------------------------------------------------------------------------------
 

@@ -61,21 +61,14 @@ void draw_gorran(Painter& p, const Build& b, const Joints& j, const Pose& pose)
     // The head: bald, heavy brows, a full beard.
     p.begin_part();
     p.capsule(j.neck, offset(j.head, ha, 0, r * 0.5f), 4.2f * k, 4.0f * k, MatSkin, 0.3f);
-    p.blob(j.head, r * 0.95f, r, ha, MatSkin, 0.7f);
-    p.blob(offset(j.head, ha, r * 0.3f, r * 0.4f), r * 0.7f, r * 0.55f, ha, MatSkin, 0.4f);
-    p.blob(offset(j.head, ha, -r * 0.05f, r * 0.15f), r * 0.24f, r * 0.3f, ha, MatSkin, 0.2f);  // ear
-    p.blob(offset(j.head, ha, r * 0.28f, r * 0.82f), r * 0.78f, r * 0.72f, ha + 10, MatHair, 0.25f);  // beard
+    paint_head(p, j.head, ha, r, Face{1.15f, 1.3f, 0.2f, 0.7f}, pose);
+    p.blob(offset(j.head, ha, r * 0.3f, r * 0.85f), r * 0.8f, r * 0.68f, ha + 10, MatHair, 0.25f);  // beard
     p.blob(offset(j.head, ha, r * 0.2f, r * 1.25f), r * 0.55f, r * 0.45f, ha + 20, MatHair, 0.25f);
-    p.blob(offset(j.head, ha, r * 0.72f, r * 0.45f), r * 0.38f, r * 0.2f, ha + 10, MatHair, 0.3f);  // moustache
-    p.blob(offset(j.head, ha, r * 0.88f, r * 0.12f), r * 0.2f, r * 0.26f, ha, MatSkin, 0.4f);  // nose
-    Vec2 eye = offset(j.head, ha, r * 0.58f, -r * 0.1f);
-    if (pose.squint > 0.5f)
-        p.line(offset(eye, ha, -r * 0.14f, 0), offset(eye, ha, r * 0.14f, r * 0.06f), r * 0.14f, MatEye, 0);
-    else
-        p.dot(eye, r * 0.14f, MatEye, 0);
-    p.line(offset(eye, ha, -r * 0.28f, -r * 0.22f), offset(eye, ha, r * 0.26f, -r * 0.18f), r * 0.2f, MatHair, 0.3f);  // brow
+    p.blob(offset(j.head, ha, -r * 0.15f, r * 0.55f), r * 0.35f, r * 0.45f, ha, MatHair, 0.25f);  // sideburn
+    p.blob(offset(j.head, ha, r * 0.8f, r * 0.38f), r * 0.34f, r * 0.16f, ha + 15, MatHair, 0.3f);  // moustache
     if (pose.mouth > 0.3f)
-        p.blob(offset(j.head, ha, r * 0.7f, r * 0.66f), r * 0.16f, r * (0.08f + 0.14f * pose.mouth), ha, MatEye, 0.5f);
+        p.blob(offset(j.head, ha, r * 0.8f, r * 0.58f), r * 0.14f, r * (0.08f + 0.12f * pose.mouth), ha, MatEye, 0.5f);
+    p.line(offset(j.head, ha, r * 0.36f, -r * 0.3f), offset(j.head, ha, r * 0.82f, -r * 0.24f), r * 0.22f, MatHair, 0.3f);
 
     p.begin_part();
     leg(j.near_hip, j.near_knee, j.near_ankle, j.near_toe, j.near_heel);
@@ -694,12 +687,15 @@ Character make_gorran()
         A.back().frames[3].reach = 70;
     }
 
+    // Portraits: head and shoulders, the arms down so the chest shows.
     Pose face = stance();
-    face.torso = 8;
-    face.head = -8;
+    face.torso = 6;
+    face.head = -6;
+    face.near_arm = {15, 30, 0};
+    face.far_arm = {10, 30, 0};
     Joints j = solve(c.build, face);
-    c.extra_sprites.push_back({9000, 0, 0, 0, portrait(c, face, 25, 25, 1.3f, {j.head.x, j.head.y + 4}, 0x6a3a28, 0x1a0c08)});
-    c.extra_sprites.push_back({9000, 1, 0, 0, portrait(c, face, 80, 100, 2.2f, {j.head.x - 4, j.head.y + 15}, 0x6a3a28, 0x1a0c08)});
+    c.extra_sprites.push_back({9000, 0, 0, 0, portrait(c, face, 25, 25, 1.3f, {j.head.x + 1.5f, j.head.y + 3}, 0x6a3a28, 0x1a0c08)});
+    c.extra_sprites.push_back({9000, 1, 0, 0, portrait(c, face, 80, 100, 2.3f, {j.head.x - 3, j.head.y + 6}, 0x6a3a28, 0x1a0c08)});
 
     // A deep voice: group 0 attacks, 1 hurt, 2 knocked out, 3 win; 4,0 the quake's rumble.
     c.sounds.push_back({0, 0, grunt(0.16f, 120, 3.0f, 21)});

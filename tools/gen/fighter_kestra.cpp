@@ -63,29 +63,25 @@ void draw_kestra(Painter& p, const Build& b, const Joints& j, const Pose& pose)
     p.blob(offset(j.chest, ta, b.chest_r * 0.55f, 0.5f), b.chest_r * 0.45f, b.chest_r * 0.55f, ta, MatCloth, 0.3f);
     Vec2 waist = offset(j.hip, ta, 0, -4.0f);
     p.capsule(offset(waist, ta, -b.waist_r * 1.12f, 0.4f), offset(waist, ta, b.waist_r * 1.12f, -0.4f), 1.9f, 1.9f, MatTrim, 0.25f);
-    // The neckline of the top, and the neck.
-    p.capsule(j.neck, offset(j.head, ha, -r * 0.1f, r * 0.55f), 2.0f, 1.8f, MatSkin, 0.2f);
-    p.blob(offset(j.neck, ta, 0.6f, 1.2f), 2.2f, 1.4f, ta, MatSkin, 0.1f);
+    // The neck.
+    p.capsule(j.neck, offset(j.head, ha, -r * 0.05f, r * 0.6f), r * 0.36f, r * 0.32f, MatSkin, 0.2f);
+    p.blob(offset(j.neck, ta, 0.6f, 1.2f), r * 0.38f, r * 0.24f, ta, MatSkin, 0.1f);
 
-    // The head: skull, jaw, hair, headband, face.
+    // The head: the face, then hair over the back and top, bangs, the headband.
     p.begin_part();
-    p.blob(j.head, r * 0.93f, r, ha, MatSkin, 0.3f);
-    p.blob(offset(j.head, ha, r * 0.36f, r * 0.42f), r * 0.62f, r * 0.52f, ha, MatSkin, 0.3f);
-    p.blob(offset(j.head, ha, -r * 0.28f, -r * 0.22f), r * 0.86f, r * 0.88f, ha, MatHair, 0.45f);
-    p.blob(offset(j.head, ha, r * 0.3f, -r * 0.62f), r * 0.55f, r * 0.36f, ha + 15, MatHair, 0.45f);
-    p.blob(offset(j.head, ha, -r * 0.02f, r * 0.12f), r * 0.22f, r * 0.28f, ha, MatSkin, 0.1f);
-    p.line(offset(j.head, ha, -r * 0.95f, -r * 0.3f), offset(j.head, ha, r * 0.82f, -r * 0.42f), r * 0.3f, MatTrim, 0.6f);
+    paint_head(p, j.head, ha, r, Face{0.9f, 0.8f, 0.1f, 0.3f}, pose);
+    p.blob(offset(j.head, ha, -r * 0.32f, -r * 0.25f), r * 0.82f, r * 0.86f, ha, MatHair, 0.45f);
+    p.polygon({offset(j.head, ha, -r * 0.2f, -r * 0.95f), offset(j.head, ha, r * 0.55f, -r * 0.85f),
+               offset(j.head, ha, r * 0.85f, -r * 0.45f), offset(j.head, ha, r * 0.62f, -r * 0.5f),
+               offset(j.head, ha, r * 0.5f, -r * 0.3f), offset(j.head, ha, r * 0.35f, -r * 0.5f),
+               offset(j.head, ha, r * 0.05f, -r * 0.35f)},
+              MatHair, 0.55f);  // bangs
+    p.polygon({offset(j.head, ha, -r * 0.55f, r * 0.2f), offset(j.head, ha, -r * 0.2f, r * 0.25f),
+               offset(j.head, ha, -r * 0.45f, r * 0.75f)},
+              MatHair, 0.35f);  // a lock in front of the ear
+    p.line(offset(j.head, ha, -r * 0.95f, -r * 0.3f), offset(j.head, ha, r * 0.8f, -r * 0.5f), r * 0.28f, MatTrim, 0.6f);
     tail(p, offset(j.head, ha, -r * 0.95f, -r * 0.3f), -70 - pose.sway * 0.7f, 10, r * 0.7f, 2, r * 0.16f, r * 0.12f,
          MatTrim);
-    Vec2 eye = offset(j.head, ha, r * 0.6f, -r * 0.05f);
-    if (pose.squint > 0.5f)
-        p.line(offset(eye, ha, -r * 0.14f, 0), offset(eye, ha, r * 0.14f, r * 0.05f), r * 0.13f, MatEye, 0);
-    else
-        p.dot(eye, r * 0.15f, MatEye, 0);
-    p.line(offset(eye, ha, -r * 0.2f, -r * 0.25f), offset(eye, ha, r * 0.22f, -r * 0.3f), r * 0.12f, MatHair, 0.1f);
-    Vec2 mouth = offset(j.head, ha, r * 0.7f, r * 0.52f);
-    if (pose.mouth > 0.3f)
-        p.blob(mouth, r * 0.12f, r * (0.1f + 0.12f * pose.mouth), ha, MatEye, 0.5f);
 
     p.begin_part();
     leg(j.near_hip, j.near_knee, j.near_ankle, j.near_toe, j.near_heel);
@@ -695,14 +691,16 @@ Character make_kestra()
     }
 
     // Portraits.
+    // Portraits: head and shoulders, a fist raised below the chin.
     Pose face = stance();
-    face.torso = 6;
-    face.head = -10;
-    face.near_arm = {40, 110, 0};
-    face.sway = 20;
+    face.torso = 4;
+    face.head = -6;
+    face.near_arm = {25, 125, 0};
+    face.far_arm = {10, 20, 0};
+    face.sway = 25;
     Joints j = solve(c.build, face);
-    c.extra_sprites.push_back({9000, 0, 0, 0, portrait(c, face, 25, 25, 1.45f, {j.head.x - 1, j.head.y + 3}, 0x3a5a78, 0x101828)});
-    c.extra_sprites.push_back({9000, 1, 0, 0, portrait(c, face, 80, 100, 2.5f, {j.head.x - 4, j.head.y + 14}, 0x3a5a78, 0x101828)});
+    c.extra_sprites.push_back({9000, 0, 0, 0, portrait(c, face, 25, 25, 1.5f, {j.head.x + 4, j.head.y + 2}, 0x3a5a78, 0x101828)});
+    c.extra_sprites.push_back({9000, 1, 0, 0, portrait(c, face, 80, 100, 2.7f, {j.head.x - 2, j.head.y + 3}, 0x3a5a78, 0x101828)});
 
     // Sounds: group 0 her voice on attacks, 1 hurt, 2 knocked out, 3 win and intro.
     c.sounds.push_back({0, 0, shout(0.14f, 520, 430, 0.9f, 0.25f, 11)});

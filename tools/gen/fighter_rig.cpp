@@ -412,7 +412,7 @@ Sprite finish(const Painter& p)
                     }
                 }
             float sum = 0;
-            int n = 0, top = 0;
+            int n = 0, top = 0, votes[3] = {};
             for (int k = 0; k < S; ++k)
                 for (int i = 0; i < S; ++i) {
                     const Painter::Sample& s = p.buf[size_t(y * S + k) * size_t(sw) + size_t(x * S + i)];
@@ -420,9 +420,19 @@ Sprite finish(const Painter& p)
                         sum += s.shade;
                         ++n;
                         top = std::max(top, int(s.part));
+                        ++votes[std::clamp(int(std::lround(s.shade * 2)), 0, 2)];
                     }
                 }
-            px[size_t(y) * size_t(p.w) + size_t(x)] = {uint8_t(best), uint8_t(top), sum / float(n)};
+            float shade = sum / float(n);
+            if (best == MatEye) {
+                // Eye and mouth colours are not a ramp: the colour most samples have, dark first.
+                int v = 0;
+                for (int c = 1; c < 3; ++c)
+                    if (votes[c] > votes[v])
+                        v = c;
+                shade = float(v) * 0.5f;
+            }
+            px[size_t(y) * size_t(p.w) + size_t(x)] = {uint8_t(best), uint8_t(top), shade};
         }
     Sprite out;
     out.w = p.w;
@@ -532,6 +542,35 @@ void paint_foot(Painter& p, Vec2 ankle, Vec2 heel, Vec2 toe, float r, Material m
 {
     p.capsule(heel, toe, r * 0.95f, r * 0.7f, m, 0.25f);
     p.capsule(ankle, add(heel, mul(sub(toe, heel), 0.3f)), r, r * 0.95f, m, 0.25f);
+}
+
+void paint_head(Painter& p, Vec2 head, float angle_deg, float r, const Face& f, const Pose& pose)
+{
+    auto at = [&](float x, float y) { return add(head, rotate({x * r, y * r}, angle_deg)); };
+    p.blob(head, r * 0.93f, r, angle_deg, MatSkin, f.gloss);
+    // The face: forehead, brow ridge, cheek, lips, chin and jaw, lit from the front.
+    const float j = f.jaw;
+    std::vector<Vec2> face = {at(0.5f, -0.8f), at(0.84f, -0.5f), at(0.92f, -0.2f), at(0.9f, 0.2f), at(0.93f, 0.4f),
+                              at(0.86f, 0.56f), at(0.82f * j, 0.76f), at(0.55f * j, 0.72f + 0.2f * j), at(0.05f, 0.8f),
+                              at(-0.2f, 0.4f), at(0.0f, -0.2f)};
+    p.polygon_lit(face, MatSkin, at(1.0f, -0.5f), 1.9f * r);
+    p.capsule(at(0.86f, -0.15f), at(0.98f + 0.12f * f.nose, 0.14f), 0.1f * r * f.nose, 0.14f * r * f.nose, MatSkin, 0.4f);
+    p.blob(at(-0.05f, 0.12f), r * 0.2f, r * 0.28f, angle_deg, MatSkin, 0.1f);  // ear
+    Vec2 eye = at(0.6f, -0.1f);
+    if (pose.squint > 0.5f) {
+        p.line(at(0.48f, -0.12f), at(0.72f, -0.06f), r * 0.12f, MatEye, 0);
+    } else if (r >= 10) {
+        p.blob(eye, r * 0.17f, r * 0.1f, angle_deg, MatEye, 0);
+        p.polygon({at(0.44f, -0.1f), at(0.6f, -0.2f), at(0.76f, -0.1f), at(0.6f, -0.02f)}, MatEye, 1.0f);
+        p.dot(at(0.66f, -0.1f), r * 0.075f, MatEye, 0);
+    } else {
+        p.dot(eye, r * 0.15f, MatEye, 0);
+    }
+    p.line(at(0.38f, -0.3f), at(0.8f, -0.26f), r * f.brow, MatHair, 0.2f);
+    if (pose.mouth > 0.3f)
+        p.blob(at(0.8f, 0.52f), r * 0.12f, r * (0.08f + 0.14f * pose.mouth), angle_deg, MatEye, 0.5f);
+    else if (r >= 10)
+        p.line(at(0.7f, 0.5f), at(0.88f, 0.47f), r * 0.05f, MatEye, 0);
 }
 
 }  // namespace fighter

@@ -236,7 +236,7 @@ IndexedImage portrait(const Character& c, const Pose& pose, int w, int h, float 
     Pose pz = pose;
     pz.lift *= zoom;
     pz.shift *= zoom;
-    Painter p(w, h, float(w) * 0.5f - centre.x * zoom, float(h) * 0.45f - centre.y * zoom);
+    Painter p(w, h, float(w) * 0.5f - centre.x * zoom, float(h) * 0.42f - centre.y * zoom);
     Joints j = solve(b, pz);
     c.draw(p, b, j, pz);
     Sprite s = finish(p);
@@ -350,8 +350,11 @@ bool write_character(const Character& c, const std::string& dir, const std::stri
         if (!write_file(base + std::to_string(k + 1) + ".act", encode_act_palette(rgb)))
             return false;
     }
-    if (!preview_dir.empty())
+    if (!preview_dir.empty()) {
         write_sheets(c.actions, drawn, pal, preview_dir + "/" + c.name, 1);
+        for (const ExtraSprite& x : c.extra_sprites)
+            write_png(preview_dir + "/" + c.name + "_" + std::to_string(x.group) + "_" + std::to_string(x.number) + ".png", x.image);
+    }
     // Enlarged pages for checking the pixels and boxes closely, of the actions listed in
     // GEN_SHEET_ACTIONS (all when it is not set).
     if (!preview_dir.empty() && std::getenv("GEN_SHEET_ZOOM")) {
