@@ -33,7 +33,11 @@ for f in $(texts '*.cfg'); do add config "$f"; done
 for f in $(texts '*.def'); do
   if grep -qi '^\[Files\]' "$f"; then add character_def "$f"; fi
   if grep -qi '^\[StageInfo\]\|^\[BGDef\]' "$f"; then add stage "$f"; fi
+  if grep -qi '^\[Title Info\]\|^\[Select Info\]' "$f"; then add motif "$f"; fi
+  if grep -qi '^\[Characters\]\|^\[ExtraStages\]' "$f"; then add roster "$f"; fi
+  if grep -qi '^\[LifeBar\]\|^\[Round\]' "$f"; then add fight_hud "$f"; fi
 done
+for f in $(texts '*keys*.txt'); do add key_script "$f"; done
 for f in $(texts '*.cns'); do add constants "$f"; add states "$f"; add fight "$f"; done
 for f in $(texts '*.cmd'); do add commands "$f"; add states "$f"; done
 for f in $(texts '*.air'); do add animations "$f"; done
