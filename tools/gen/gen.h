@@ -145,6 +145,7 @@ struct SoundEntry {
 bool write_sprite_archive(const std::string& path, const std::vector<SpriteEntry>& sprites);
 bool write_sound_archive(const std::string& path, const std::vector<SoundEntry>& sounds);
 bool write_png(const std::string& path, const IndexedImage& img);  // previews for authors
+bool write_png_rgb(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);  // RGB rows
 
 // Adds a quantised canvas to an archive list.
 void add_sprite(std::vector<SpriteEntry>& list, int group, int number, int axis_x, int axis_y, const Canvas& c,

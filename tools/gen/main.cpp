@@ -15,11 +15,14 @@ void preview(const GenContext& g, const std::string& name, const Canvas& c)
 }
 
 int probe_main(int argc, char** argv);
+int png_main(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--probe") == 0)
         return probe_main(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], "--png") == 0)
+        return png_main(argc - 2, argv + 2);
     GenContext g;
     bool fighters_only = false;
     for (int i = 1; i < argc; ++i) {
@@ -35,12 +38,12 @@ int main(int argc, char** argv)
         else if (a[0] != '-' && g.game_dir.empty())
             g.game_dir = a;
         else {
-            std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] [--fighters] | gen --test-fighter DIR | gen --probe IMAGE X Y ...\n");
+            std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] [--fighters] | gen --test-fighter DIR | gen --probe IMAGE X Y ... | gen --png IMAGE OUT\n");
             return 2;
         }
     }
     if (g.game_dir.empty()) {
-        std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] [--fighters] | gen --test-fighter DIR | gen --probe IMAGE X Y ...\n");
+        std::fprintf(stderr, "usage: gen GAME_DIR [--voices DIR] [--preview DIR] [--fighters] | gen --test-fighter DIR | gen --probe IMAGE X Y ... | gen --png IMAGE OUT\n");
         return 2;
     }
     struct Step {
