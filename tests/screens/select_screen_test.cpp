@@ -260,6 +260,25 @@ TEST_F(SelectFlow, EscapeLeaves) {
     EXPECT_EQ(tick({KEY_A}, 1), StepLeave);
 }
 
+TEST_F(SelectFlow, ArcadeLeavesForTheTitleWithTheSelectReset) {
+    arcade = Arcade{};
+    Game g;
+    g.mode = ModeArcade;
+    hold(KEY_RIGHT);
+    EXPECT_EQ(arcade_logic(g), ModeArcade);
+    EXPECT_EQ(P1.col, 1);
+    release_all();
+    g.hold_esc = 1;
+    EXPECT_EQ(arcade_logic(g), ModeArcade);  // the select hands over the leave step
+    EXPECT_EQ(arcade.step, StepLeave);
+    g.hold_esc = 2;
+    EXPECT_EQ(arcade_logic(g), ModeTitle);
+    EXPECT_EQ(g.hold_esc, 3);
+    EXPECT_EQ(arcade.step, StepSelect);
+    EXPECT_EQ(P1.col, 0);  // back at its start cell
+    arcade = Arcade{};
+}
+
 TEST_F(SelectFlow, NoStageMeansNoWayOn) {
     Roster.stages.clear();
     select_reset();
