@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The shipped art and sounds are what the generator makes: running it again reproduces the
-# committed files byte for byte (so nobody edits them by hand and the generator stays
-# deterministic), and every file the game's text files name exists.
+# The shipped art and sounds, the fighters' included, are what the generator makes: running it
+# again reproduces the committed files byte for byte (so nobody edits them by hand and the
+# generator stays deterministic), and every file the game's text files name exists.
 set -uo pipefail
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
 generated=(data/system.sff data/system.snd data/fight.sff data/fightfx.sff data/common.snd
            stages/harbour.sff stages/temple.sff)
+for c in kestra gorran; do
+  generated+=("chars/$c/$c.sff" "chars/$c/$c.air" "chars/$c/$c.snd")
+  for k in 1 2 3 4 5 6; do generated+=("chars/$c/$c$k.act"); done
+done
 mkdir -p "$work/game/data" "$work/game/stages"
 
 voices=()
@@ -35,7 +39,7 @@ done
 # A second run into another folder gives the same bytes.
 mkdir -p "$work/again/data" "$work/again/stages"
 "$gen" "$work/again" >/dev/null 2>&1 || fail "second gen run failed"
-for f in data/system.sff data/fightfx.sff stages/temple.sff; do
+for f in data/system.sff data/fightfx.sff stages/temple.sff chars/kestra/kestra.sff chars/gorran/gorran.air; do
   cmp -s "$work/game/$f" "$work/again/$f" || fail "$f differs between two runs"
 done
 
