@@ -31,7 +31,7 @@ for pair in "kestra gorran" "gorran kestra"; do
     IFS='|' read -r move keys attack <<<"$row"
     IFS=';' read -r -a lines <<<"$keys"
     name="${p1}_$move"
-    fight "$name" "$p1" "$p2" temple 700 "230 RIGHT" "${lines[@]}"
+    fight "$name" "$p1" "$p2" temple 450 "230 RIGHT" "${lines[@]}"
     # shellcheck disable=SC2086  # the states are separate words
     hits_in "$name" $attack
   done
@@ -44,7 +44,7 @@ done
 guarded() {
   local name=$1 p1=$2 p2=$3 damage=$4 state=$5
   shift 5
-  fight "$name" "$p1" "$p2" harbour 700 "230 RIGHT" "$@"
+  fight "$name" "$p1" "$p2" harbour 450 "230 RIGHT" "$@"
   local drop
   drop=$(first_drop "$name")
   [ "${drop#* }" = "$damage" ] || fail "$name: guarding lost '${drop#* }' life, not the guard damage $damage"

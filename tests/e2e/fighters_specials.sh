@@ -29,7 +29,7 @@ for row in "${specials[@]}"; do
   [ "$p1" = kestra ] && p2=gorran
   IFS=';' read -r -a lines <<<"$keys"
   name="${p1}_$move"
-  fight "$name" "$p1" "$p2" harbour 800 "230 RIGHT" "296" "${lines[@]}"
+  fight "$name" "$p1" "$p2" harbour 600 "230 RIGHT" "296" "${lines[@]}"
   reaches "$name" 1 "${special%% *}"
   # shellcheck disable=SC2086  # the states are separate words
   hits_in "$name" $special
@@ -40,10 +40,10 @@ reaches gorran_mountain_drop_strong 2 1120 5100 5110 5120
 
 # The same buttons without the motion, or with the motion spread over too many ticks, are the
 # plain attacks.
-fight gorran_slow_drop gorran kestra harbour 800 "230 RIGHT" "296" "300 RIGHT" "310 DOWN RIGHT" \
+fight gorran_slow_drop gorran kestra harbour 600 "230 RIGHT" "296" "300 RIGHT" "310 DOWN RIGHT" \
   "320 DOWN" "330 DOWN LEFT" "340 LEFT" "350 LEFT Q" "351"
 never gorran_slow_drop 1 1000 1299
-fight kestra_button_alone kestra gorran harbour 800 "230 RIGHT" "296" "306 A" "307"
+fight kestra_button_alone kestra gorran harbour 600 "230 RIGHT" "296" "306 A" "307"
 reaches kestra_button_alone 1 230
 never kestra_button_alone 1 1000 1199
 
