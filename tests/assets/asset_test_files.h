@@ -1,6 +1,7 @@
 // asset_test_files.h: scratch files and small generated images for the asset and tool tests.
 #pragma once
 #include <allegro.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,11 +12,12 @@
 #include "deffile/deffile.h"
 #include "toolkit.h"
 
-// A fresh directory under the build tree, removed when the test ends.
+// A fresh directory under the build tree, removed when the test ends. The process id keeps
+// the tests of one fixture apart when CTest runs them side by side.
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& name)
-        : path_(std::filesystem::path(VOSTRI_BINARY_DIR) / "test-scratch" / name) {
+        : path_(std::filesystem::path(VOSTRI_BINARY_DIR) / "test-scratch" / (name + "-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
