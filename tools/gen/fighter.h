@@ -1,9 +1,10 @@
 // fighter.h: the shipped fighters' figures. A figure is a skeleton posed by joint angles and
 // painted with shaded body parts (tapered limbs, rounded blobs, polygons) into a buffer of
 // materials and shades; the palette is a ramp per material, so a palette file recolours a
-// costume without touching the skin. fighter_rig.cpp paints, fighter_write.cpp writes the
-// sprite archive, animation file (with collision boxes taken from the posed skeleton),
-// palettes and sounds; fighter_kestra.cpp and fighter_gorran.cpp are the two fighters.
+// costume without touching the skin. fighter_rig.cpp paints, fighter_actions.cpp holds what
+// both fighters' actions share, fighter_write.cpp writes the sprite archive, animation file
+// (with collision boxes taken from the posed skeleton), palettes and sounds, fighter_voice.cpp
+// synthesises voices; fighter_kestra.cpp and fighter_gorran.cpp are the two fighters.
 #pragma once
 #include "gen.h"
 
@@ -30,7 +31,7 @@ enum Material : uint8_t {
     MatBoot,
     MatMetal,
     MatEye,     // eyes and mouth: three fixed colours
-    MatTrail,   // motion trails and the fighter's own sparks
+    MatTrail,   // swing trails
     MatCount
 };
 
@@ -39,7 +40,8 @@ struct Swatch {
     uint32_t shadow, base, light;
 };
 
-// One costume: a swatch per material (MatOutline and MatEye use only `base`).
+// One costume: a swatch per material. MatOutline uses only `base`; MatEye's three colours are
+// taken as they are (pupil and mouth line, the inside of the mouth, the white of the eye).
 struct Look {
     std::array<Swatch, MatCount> swatch{};
 };
@@ -154,7 +156,7 @@ Sprite crop(const Sprite& s, int margin = 1);
 
 // Which part of a frame hits.
 // NearArm: the whole forearm and fist (a swinging blow that also hits up close).
-enum class Strike : uint8_t { None, NearHand, NearArm, FarHand, NearFoot, FarFoot, NearKnee, Shoulder, Grab, Stomp, Head };
+enum class Strike : uint8_t { None, NearHand, NearArm, FarHand, NearFoot, FarFoot, NearKnee, Shoulder, Grab, Stomp };
 enum class Body : uint8_t { Auto, None };
 
 struct Frame {
@@ -176,8 +178,7 @@ struct Action {
 // A figure painter: the character's own way of drawing a posed body.
 using DrawFigure = std::function<void(Painter&, const Build&, const Joints&, const Pose&)>;
 
-// Extra sprites that are not posed bodies (portraits, sparks), with their own palettes or the
-// fighter's.
+// Sprites that are not posed bodies (the portraits), each with its own palette.
 struct ExtraSprite {
     int group = 0, number = 0, axis_x = 0, axis_y = 0;
     IndexedImage image;
@@ -190,7 +191,6 @@ struct Character {
     std::vector<Look> looks;  // six costumes; the first is the default
     std::vector<Action> actions;
     std::vector<ExtraSprite> extra_sprites;
-    std::string extra_air;  // hand-made actions appended to the animation file (sparks)
     std::vector<SoundEntry> sounds;
 };
 

@@ -73,8 +73,6 @@ std::vector<Box> strike_boxes(const Build& b, const Joints& j, Strike s, int rea
         return {forward(box_around({j.near_knee, mid(j.near_hip, j.near_knee, 0.6f)}, b.thigh_r1 + 1.5f))};
     case Strike::Shoulder:
         return {forward(box_around({j.near_shoulder, j.chest, mid(j.chest, j.hip, 0.5f)}, b.chest_r + 1.5f))};
-    case Strike::Head:
-        return {forward(box_around({j.head}, b.head_r + 1.5f))};
     case Strike::Grab: {
         // From the chest to the reaching hand: at arm's length or closer the hands take hold.
         Vec2 h = j.near_hand;
@@ -327,7 +325,6 @@ bool write_character(const Character& c, const std::string& dir, const std::stri
         air += "\n";
         drawn.push_back(std::move(row));
     }
-    air += c.extra_air;
     for (const ExtraSprite& x : c.extra_sprites) {
         SffEntry e;
         e.group = x.group;
