@@ -47,4 +47,4 @@ fight kestra_button_alone kestra gorran harbour 600 "230 RIGHT" "296" "306 A" "3
 reaches kestra_button_alone 1 230
 never kestra_button_alone 1 1000 1199
 
-finish fighters_specials
+finish fighters_motions
