@@ -79,6 +79,7 @@ struct RunOptions {
     int64_t train = 0;         // --train: matches to play in a row on the --fight set-up, 0: one
     std::string p1_keys_path;  // --p1-keys: a looping key script for P1 alone, empty: none
     int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
+    bool check = false;        // --check: load everything, report, exit; nothing is played
 };
 
 extern RunOptions run_options;
@@ -120,6 +121,12 @@ void apply_p1_key_script(int64_t tick, volatile char* keys);
 bool train_next_match();
 // True while a --train run has matches left to report.
 bool training_run();
+
+// check.cpp: --check loads, headless, the configuration, the motif, the roster, the fight HUD,
+// every roster character's files and every roster stage with its background, as a run would,
+// and prints every message on its own line; it returns the exit code: 1 after any message, else 0.
+// Runs instead of the game, after prepare_run.
+int run_check(const RunOptions& options);
 
 // shell.cpp: the shell's globals, start-up and the main loop.
 extern Game game;

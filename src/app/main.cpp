@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vostri: %s\n%s", error.c_str(), run_options_usage().c_str());
         return 2;
     }
+    if (run_options.check) return run_check(run_options);
     if (!install_shell(run_options)) return 1;
     bool started = game_init(run_options);
     if (started) main_loop(game);

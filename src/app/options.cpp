@@ -143,6 +143,11 @@ bool set_seed(RunOptions& o, const char* value, std::string& error) {
     return false;
 }
 
+bool set_check(RunOptions& o, const char*, std::string&) {
+    o.check = true;
+    return true;
+}
+
 struct OptionRow {
     const char* name;
     const char* value_name;  // nullptr: the option takes no value
@@ -166,6 +171,7 @@ constexpr OptionRow option_table[] = {
     {"--train", "N", set_train, "play N --fight matches in a row, headless, one line each; learning data saved after each"},
     {"--p1-keys", "FILE", set_p1_keys, "P1's keys from a key script of its own that loops after its last tick"},
     {"--seed", "N", set_seed, "seed the random generator with N instead of the time (repeatable runs)"},
+    {"--check", nullptr, set_check, "load every file of the game folder, print each fault on one line, exit 1 if any"},
 };
 
 }  // namespace

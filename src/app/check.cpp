@@ -1,0 +1,112 @@
+// check.cpp: --check, for people who make characters and stages: everything a run could load,
+// loaded at once without a window or sound, each fault printed on one line.
+#include <filesystem>
+#include <string>
+
+#include "app/app.h"
+#include "character/character.h"
+#include "deffile/config.h"
+#include "deffile/deffile.h"
+#include "screens/hud.h"
+#include "screens/screens.h"
+#include "stage/stage.h"
+
+namespace {
+
+// What the loaders report, counted, each message after the file being checked: most messages
+// ("Can't find file", "error") do not say which file they come from.
+struct CheckSink {
+    std::string context;
+    int messages = 0;
+};
+
+CheckSink check_sink;
+
+void report_in_context(const std::string& message) {
+    check_sink.messages++;
+    headless_sink(check_sink.context.empty() ? message : check_sink.context + ": " + message);
+}
+
+bool file_exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The roster leaves a cell empty for a character file that is missing, and skips a stage file
+// that is missing, without a word: a player sees a blank cell. An author wants to be told.
+void report_missing_roster_files(const RosterRecord& roster, const FileName& roster_file) {
+    for (int32_t cell = 0; cell < roster.count; ++cell) {
+        const RosterEntry& entry = roster.entries[size_t(cell)];
+        if (!entry.info)
+            report_error(fill_message("Can't find character file %s", {entry.def.fullname}));
+    }
+    if (!file_exists(roster_file.fullname)) return;  // already reported by the roster's load
+    const DefFile def = load_def_file(roster_file);
+    stream_sections(def.lines, def.count, [&](SectionCode section, int32_t index) {
+        const std::string& line = def.lines[size_t(index)];
+        if (section != SectionExtraStages || line.empty() || line[0] == '[') return;
+        FileName stage;
+        set_file_name(stage, line);
+        if (!file_exists(stage.fullname))
+            report_error(fill_message("Can't find stage file %s", {stage.fullname}));
+    });
+}
+
+// A palette file that is missing or not 768 bytes is passed over without a word, and the
+// fighter shows in another palette's colours.
+void report_unread_palettes(const CharacterEntry& character) {
+    for (int slot = 0; slot < PaletteSlots; ++slot) {
+        const FileName& file = character.def.pal[slot];
+        if (!file.fullname.empty() && !character.data->palettes[slot].table)
+            report_error(fill_message("Can't load palette file %s (768 bytes)", {file.fullname}));
+    }
+}
+
+}  // namespace
+
+int run_check(const RunOptions& options) {
+    RunOptions headless = options;
+    headless.headless = true;
+    if (!install_shell(headless)) return 1;
+    check_sink = CheckSink{};
+    ErrorSink previous = set_error_sink(report_in_context);
+
+    check_sink.context = "data/vostri.cfg";
+    set_config(load_config("data/vostri.cfg"));
+    set_color_depth(Config.Depth);
+
+    check_sink.context = Config.motif.fullname;
+    load_motif(Motif, Config.motif);
+
+    // The roster's two faults end a game; here they are reported and the check goes on with
+    // what was read.
+    const FileName roster_file = Motif.files.select;
+    check_sink.context = roster_file.fullname;
+    read_roster(Roster, roster_file, roster_capacity(Motif.select));
+    report_missing_roster_files(Roster, roster_file);
+
+    if (const FileName& hud_file = Motif.files.fight; !hud_file.fullname.empty()) {
+        check_sink.context = hud_file.fullname;
+        load_fight_hud(FightHud, hud_file);
+    }
+
+    // What a fight loads the first time a character is picked and a stage is chosen.
+    for (int32_t cell = 0; cell < Roster.count; ++cell) {
+        RosterEntry& entry = Roster.entries[size_t(cell)];
+        if (!entry.info || entry.info->data) continue;  // a character in two cells is loaded once
+        check_sink.context = entry.def.fullname;
+        load_character_data(*entry.info);
+        report_unread_palettes(*entry.info);
+    }
+    for (StageSlot& slot : Roster.stages) {
+        if (!slot.stage) continue;
+        check_sink.context = slot.file.fullname;
+        load_stage_background(*slot.stage, slot.file);
+        bg_link(slot.stage->background);
+    }
+
+    const int messages = check_sink.messages;
+    set_error_sink(std::move(previous));
+    shutdown_shell();
+    return messages > 0 ? 1 : 0;
+}
