@@ -1,7 +1,9 @@
 // check.cpp: --check, for people who make characters and stages: everything a run could load,
 // loaded at once without a window or sound, each fault printed on one line.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "character/character.h"
@@ -91,9 +93,12 @@ int run_check(const RunOptions& options) {
     }
 
     // What a fight loads the first time a character is picked and a stage is chosen.
+    std::vector<std::string> checked;  // a character in two cells is checked once
     for (int32_t cell = 0; cell < Roster.count; ++cell) {
         RosterEntry& entry = Roster.entries[size_t(cell)];
-        if (!entry.info || entry.info->data) continue;  // a character in two cells is loaded once
+        if (!entry.info) continue;
+        if (std::find(checked.begin(), checked.end(), entry.def.fullname) != checked.end()) continue;
+        checked.push_back(entry.def.fullname);
         check_sink.context = entry.def.fullname;
         load_character_data(*entry.info);
         report_unread_palettes(*entry.info);

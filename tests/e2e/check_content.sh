@@ -23,7 +23,8 @@ check shipped "$src/game"
 ls -lR "$src/game" >"$work/listing.after"
 cmp -s "$work/listing.before" "$work/listing.after" || fail "shipped: --check changed the game folder"
 
-# The faults: NAME, the sed edits ("FILE:SCRIPT", in the copy), the lines expected in order.
+# The faults: NAME, the sed edits ("FILE:SCRIPT", in the copy, one a line), the lines expected
+# in order.
 # A missing sprite archive is reported twice: by the roster (the portraits) and by the fight load.
 names=() edits=() expected=()
 add_case() { names+=("$1"); edits+=("$2"); expected+=("$3"); }
@@ -38,6 +39,10 @@ add_case missing_stage_file 'data/select.def:s|^stages/temple.def$|stages/temple
 add_case missing_hud_effects 'data/fight.def:s/^fightfx.sff = fightfx.sff/fightfx.sff = lostfx.sff/' \
   "vostri: data/fight.def: Can't find file: data/lostfx.sff"
 add_case bad_box_line 'chars/kestra/kestra.air:0,/^ Clsn2\[1\] = -22, -47, 22, 3$/s// Clsn2[1] = -22, -47, x, 3/' \
+  "vostri: chars/kestra/kestra.def: error"
+# A character in several cells (by both of its roster names) is checked once.
+add_case bad_box_line_in_three_cells 'data/select.def:s/^gorran$/gorran\nkestra\nkestra\/kestra.def/
+chars/kestra/kestra.air:0,/^ Clsn2\[1\] = -23, -47, 21, 3$/s// Clsn2[1] = -23, -47, 21, y/' \
   "vostri: chars/kestra/kestra.def: error"
 add_case missing_common_states 'chars/kestra/kestra.def:s/^stcommon = common.cns/stcommon = lost.cns/' \
   "vostri: chars/kestra/kestra.def: Can't find file"
@@ -67,7 +72,8 @@ broken() {
 
 for i in "${!names[@]}"; do
   name=${names[i]}
-  broken "$name" "${edits[i]}"
+  mapfile -t case_edits <<<"${edits[i]}"
+  broken "$name" "${case_edits[@]}"
   check "$name" "$work/$name"
   [ "$(cat "$work/$name.rc")" = 1 ] || fail "$name: exit code $(cat "$work/$name.rc")"
   printf '%s\n' "${expected[i]}" >"$work/$name.want"
@@ -76,7 +82,8 @@ for i in "${!names[@]}"; do
 done
 
 # All faults at once: every line of every case, none lost and none added.
-broken all "${edits[@]}"
+mapfile -t all_edits < <(printf '%s\n' "${edits[@]}")
+broken all "${all_edits[@]}"
 check all "$work/all"
 [ "$(cat "$work/all.rc")" = 1 ] || fail "all: exit code $(cat "$work/all.rc")"
 printf '%s\n' "${expected[@]}" | sort >"$work/all.want"
