@@ -78,6 +78,7 @@ struct RunOptions {
     std::string state_log;  // one line per logic tick, empty: none
     int64_t train = 0;         // --train: matches to play in a row on the --fight set-up, 0: one
     std::string p1_keys_path;  // --p1-keys: a looping key script for P1 alone, empty: none
+    bool p1_cpu = false;       // --p1-cpu: the computer plays P1 too in --fight matches
     int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
     bool check = false;        // --check: load everything, report, exit; nothing is played
 };
@@ -117,6 +118,8 @@ void apply_key_script(KeyScript& script, int64_t tick, volatile char* keys);
 bool train_prepare(const RunOptions& options, std::string& error);
 // Writes the keys P1's script holds at `tick` (counted like --keys) into `keys`.
 void apply_p1_key_script(int64_t tick, volatile char* keys);
+// At the start of every --fight match, after its set-up: --p1-cpu hands P1 to the computer.
+void train_match_start();
 // At the end of a --fight match: reports it when training and tells whether another follows.
 bool train_next_match();
 // True while a --train run has matches left to report.
@@ -125,7 +128,7 @@ bool training_run();
 // check.cpp: --check loads, headless, the configuration, the motif, the roster, the fight HUD,
 // every roster character's files and every roster stage with its background, as a run would,
 // and prints every message on its own line; it returns the exit code: 1 after any message, else 0.
-// Runs instead of the game, after prepare_run.
+// Runs instead of the game, after prepare_run; of the other options only --dir matters.
 int run_check(const RunOptions& options);
 
 // shell.cpp: the shell's globals, start-up and the main loop.

@@ -16,7 +16,8 @@
 namespace {
 
 // What the loaders report, counted, each message after the file being checked: most messages
-// ("Can't find file", "error") do not say which file they come from.
+// ("Can't find file", "error") do not say which file they come from. The roster file stands for
+// what its load reads too: the characters' DEF files and portraits, the stages' keys.
 struct CheckSink {
     std::string context;
     int messages = 0;
@@ -67,9 +68,9 @@ void report_unread_palettes(const CharacterEntry& character) {
 }  // namespace
 
 int run_check(const RunOptions& options) {
-    RunOptions headless = options;
-    headless.headless = true;
-    if (!install_shell(headless)) return 1;
+    RunOptions no_window = options;
+    no_window.headless = true;
+    if (!install_shell(no_window)) return 1;
     check_sink = CheckSink{};
     ErrorSink previous = set_error_sink(report_in_context);
 
