@@ -74,17 +74,20 @@ int run_check(const RunOptions& options) {
     check_sink = CheckSink{};
     ErrorSink previous = set_error_sink(report_in_context);
 
-    check_sink.context = "data/vostri.cfg";
-    set_config(load_config("data/vostri.cfg"));
+    // A file that is not named at all is reported in the context of the file that should name it.
+    const std::string config_path = "data/vostri.cfg";
+    check_sink.context = config_path;
+    set_config(load_config(config_path));
     set_color_depth(Config.Depth);
 
-    check_sink.context = Config.motif.fullname;
+    const std::string motif_name = Config.motif.fullname.empty() ? config_path : Config.motif.fullname;
+    check_sink.context = motif_name;
     load_motif(Motif, Config.motif);
 
     // The roster's two faults end a game; here they are reported and the check goes on with
     // what was read.
     const FileName roster_file = Motif.files.select;
-    check_sink.context = roster_file.fullname;
+    check_sink.context = roster_file.fullname.empty() ? motif_name : roster_file.fullname;
     read_roster(Roster, roster_file, roster_capacity(Motif.select));
     report_missing_roster_files(Roster, roster_file);
 

@@ -90,6 +90,15 @@ printf '%s\n' "${expected[@]}" | sort >"$work/all.want"
 sort "$work/all.out" | diff "$work/all.want" - >/dev/null ||
   fail "all: expected (sorted):"$'\n'"$(cat "$work/all.want")"$'\n'"got:"$'\n'"$(cat "$work/all.out")"
 
+# An empty folder: no configuration, so no motif and no roster; each fault is told in the context
+# of the file that should have named the missing one.
+mkdir "$work/empty"
+check empty "$work/empty"
+[ "$(cat "$work/empty.rc")" = 1 ] || fail "empty: exit code $(cat "$work/empty.rc")"
+printf '%s\n' "vostri: data/vostri.cfg: Can't find configuration file data/vostri.cfg" \
+  "vostri: data/vostri.cfg: Can't find motif file" "vostri: data/vostri.cfg: Can't find file" >"$work/empty.want"
+diff "$work/empty.want" "$work/empty.out" >/dev/null || fail "empty: got:"$'\n'"$(cat "$work/empty.out")"
+
 # --check is an option like the others: no value, and listed in the usage.
 "$bin" --check=1 >/dev/null 2>"$work/value.err"
 [ $? = 2 ] || fail "--check=1 did not exit 2"
