@@ -81,6 +81,7 @@ struct RunOptions {
     bool p1_cpu = false;       // --p1-cpu: the computer plays P1 too in --fight matches
     int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
     bool check = false;        // --check: load everything, report, exit; nothing is played
+    int64_t bench = 0;         // --bench: repetitions of each speed figure, 0: no bench run
 };
 
 extern RunOptions run_options;
@@ -130,6 +131,11 @@ bool training_run();
 // and prints every message on its own line; it returns the exit code: 1 after any message, else 0.
 // Runs instead of the game, after prepare_run; of the other options only --dir matters.
 int run_check(const RunOptions& options);
+
+// bench_run.cpp: --bench N measures, headless in the game folder, the fight tick, the fight,
+// title and select frames, the start to the title, each character's first load and a match's
+// peak memory, N repetitions each, and prints them as a table beside their floors and targets.
+int run_bench(const RunOptions& options);
 
 // shell.cpp: the shell's globals, start-up and the main loop.
 extern Game game;

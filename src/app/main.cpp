@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (run_options.check) return run_check(run_options);
+    if (run_options.bench > 0) return run_bench(run_options);
     if (!install_shell(run_options)) return 1;
     bool started = game_init(run_options);
     if (started) main_loop(game);

@@ -148,6 +148,13 @@ bool set_check(RunOptions& o, const char*, std::string&) {
     return true;
 }
 
+// Up to 99: each repetition of the slower figures takes a fraction of a second.
+bool set_bench(RunOptions& o, const char* value, std::string& error) {
+    if (read_count(value, 1, 99, o.bench)) return true;
+    error = std::string("--bench needs a repetition count from 1 to 99, not '") + value + "'";
+    return false;
+}
+
 struct OptionRow {
     const char* name;
     const char* value_name;  // nullptr: the option takes no value
@@ -172,6 +179,7 @@ constexpr OptionRow option_table[] = {
     {"--p1-keys", "FILE", set_p1_keys, "P1's keys from a key script of its own that loops after its last tick"},
     {"--seed", "N", set_seed, "seed the random generator with N instead of the time (repeatable runs)"},
     {"--check", nullptr, set_check, "load every file of the game folder, print each fault on one line, exit 1 if any"},
+    {"--bench", "N", set_bench, "measure the speed figures, N repetitions each (below 3: a quick check), print a table"},
 };
 
 }  // namespace
