@@ -227,6 +227,72 @@ void mask_entry0(PALETTE pal) {
     pal[0].b = 63;
 }
 
+// 8-bit pictures in 15-, 16- or 32-bit colour are decoded straight into the new bitmap's
+// pixels through the colour table: no index buffer and no second pass over the picture.
+// False when the data runs out before the last row; `stop` is where the pixel data ended.
+template <typename Pixel>
+bool decode_direct(const uint8_t* p, const uint8_t* end, const PcxHeader& h, bool mirror_x, bool flip_y,
+                   const int* table, BITMAP* bmp, const uint8_t*& stop) {
+    const int row_bytes = h.bytes_per_line;
+    const int width = h.width;
+    for (int row = 0; row < h.height; ++row) {
+        Pixel* line = reinterpret_cast<Pixel*>(bmp->line[flip_y ? h.height - 1 - row : row]);
+        int x = 0;
+        while (x < row_bytes) {
+            if (p == end) return false;
+            int c = *p++;
+            if ((c & 0xC0) != 0xC0) {
+                // Most bytes of drawn art are single pixels.
+                if (x < width) line[mirror_x ? width - 1 - x : x] = static_cast<Pixel>(table[c]);
+                ++x;
+                continue;
+            }
+            int run = c & 0x3F;
+            if (p == end) return false;
+            c = *p++;
+            if (run > row_bytes - x) run = row_bytes - x;
+            const int visible = std::min(x + run, width) - x;
+            if (visible > 0) {
+                const Pixel colour = static_cast<Pixel>(table[c]);
+                Pixel* out = line + (mirror_x ? width - x - visible : x);
+                for (int i = 0; i < visible; ++i) out[i] = colour;
+            }
+            x += run;
+        }
+    }
+    stop = p;
+    return true;
+}
+
+// The direct decode needs the palette before the pixels, but which palette applies depends on
+// where the pixel data ends. It guesses the usual case (the pixels, the marker, then the 256
+// colours at the file's end, or any byte at all after the pixels with an external palette),
+// checks the guess once the pixels are decoded, and gives up (nullptr) when it was wrong: cut
+// data, bytes after the palette, rows shorter than the picture. The caller then decodes
+// through the index buffer.
+BitmapPtr decode_guessing_palette(const uint8_t* data, size_t size, const PcxHeader& h, const uint8_t* external_palette,
+                                  bool mirror_x, bool flip_y, bool mask_index0, int depth) {
+    if (depth != 15 && depth != 16 && depth != 32) return nullptr;
+    if (h.bytes_per_line < h.width) return nullptr;
+    const uint8_t* pixels = data + PcxHeaderSize;
+    const uint8_t* end = data + size;
+    const uint8_t* own_palette = size >= size_t(PcxHeaderSize + 1 + PaletteBytes) ? end - PaletteBytes : nullptr;
+    if (!external_palette && !own_palette) return nullptr;
+    PALETTE pal;
+    start_palette(pal, h);
+    palette_from_bytes(pal, external_palette ? external_palette : own_palette, 256);
+    if (mask_index0) mask_entry0(pal);
+    const int* table = colour_table(pal, depth);
+    BitmapPtr bmp(create_bitmap_ex(depth, h.width, h.height));
+    if (!bmp) return nullptr;
+    const uint8_t* stop = nullptr;
+    const bool whole = depth == 32 ? decode_direct<uint32_t>(pixels, end, h, mirror_x, flip_y, table, bmp.get(), stop)
+                                   : decode_direct<uint16_t>(pixels, end, h, mirror_x, flip_y, table, bmp.get(), stop);
+    if (!whole) return nullptr;
+    const bool guessed_right = external_palette ? stop < end : stop == own_palette - 1;
+    return guessed_right ? std::move(bmp) : nullptr;
+}
+
 }  // namespace
 
 BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* external_palette,
@@ -242,6 +308,10 @@ BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* ex
 
     MemorySource src{data + PcxHeaderSize, size - PcxHeaderSize};
     if (h.planes == 3) return decode_truecolour(src, h, flip_y);
+    const int depth = _color_load_depth(8, FALSE);
+    if (BitmapPtr direct =
+            decode_guessing_palette(data, size, h, external_palette, mirror_x, flip_y, mask_index0, depth))
+        return direct;
 
     uint8_t* indices = index_buffer(h);
     decode_rows(src, h, mirror_x, flip_y, indices, nullptr);
@@ -258,7 +328,7 @@ BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* ex
         }
     }
     if (mask_index0) mask_entry0(pal);
-    return indices_to_bitmap(indices, h.width, h.height, pal, _color_load_depth(8, FALSE));
+    return indices_to_bitmap(indices, h.width, h.height, pal, depth);
 }
 
 BitmapPtr decode_pcx(const uint8_t* data, size_t size, const uint8_t* external_palette) {

@@ -184,6 +184,64 @@ TEST(PcxDecode, PixelsTheDataNeverReachesAreIndexZeroInEveryOrientation) {
     }
 }
 
+// The palette that applies is found where the pixel data ends, not at the end of the file.
+TEST(PcxDecode, PaletteIsReadWhereThePixelsEnd) {
+    const int w = 7, h = 5;
+    auto own = test_palette(0);
+    auto external = test_palette(60);
+    auto px = test_indices(w, h);
+    const Bytes whole = encode_pcx8(w, h, px.data(), own.data());
+    const size_t pixels_end = whole.size() - 769;
+    struct Case {
+        const char* name;
+        Bytes pcx;
+        const uint8_t* external;
+        const std::vector<uint8_t>* expected;  // the palette the pixels must show
+    };
+    Bytes trailing = whole;  // bytes after the palette: the file's last 768 bytes are not it
+    for (int i = 0; i < 40; ++i) trailing.push_back(static_cast<uint8_t>(200 + i));
+    Bytes one_byte_after(whole.begin(), whole.begin() + static_cast<long>(pixels_end + 1));
+    Bytes long_tail(whole.begin(), whole.begin() + static_cast<long>(pixels_end));
+    long_tail.push_back(12);
+    for (int i = 0; i < 2000; ++i) long_tail.push_back(static_cast<uint8_t>(i * 13));
+    std::vector<uint8_t> tail_palette(long_tail.begin() + static_cast<long>(pixels_end + 1),
+                                      long_tail.begin() + static_cast<long>(pixels_end + 1 + 768));
+    const std::vector<Case> cases = {
+        {"bytes after the palette", trailing, nullptr, &own},
+        {"bytes after the palette, external palette", trailing, external.data(), &external},
+        {"one byte after the pixels, external palette", one_byte_after, external.data(), &external},
+        {"a long tail after the marker", long_tail, nullptr, &tail_palette},
+    };
+    for (const Case& c : cases) {
+        for (bool mirror : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (mirror ? ", mirrored" : ""));
+            BitmapPtr bmp = decode_pcx_flipped(c.pcx.data(), c.pcx.size(), c.external, mirror, false, false);
+            expect_pixels(bmp.get(), w, h, [&](int x, int y) {
+                return converted_colour(&(*c.expected)[3 * px[y * w + (mirror ? w - 1 - x : x)]]);
+            });
+        }
+    }
+}
+
+// Padding columns (rows longer than the picture) are decoded but never shown, in either direction,
+// even when a run crosses from the picture into them.
+TEST(PcxDecode, RunsIntoRowPaddingStayOutOfThePicture) {
+    auto pal = test_palette();
+    const Bytes rle = {0xC3, 5, 0xC3, 6, 9, 0xC5, 7};  // row 0: 5 5 5 6 6 | 6; row 1: 9 7 7 7 7 | 7
+    Bytes pcx = raw_pcx(5, 2, 6, rle, pal.data());
+    const std::vector<int> shown = {5, 5, 5, 6, 6, 9, 7, 7, 7, 7};
+    for (bool mirror : {false, true}) {
+        for (bool flip : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mirror " << mirror << " flip " << flip);
+            BitmapPtr bmp = decode_pcx_flipped(pcx.data(), pcx.size(), nullptr, mirror, flip, false);
+            expect_pixels(bmp.get(), 5, 2, [&](int x, int y) {
+                const int sx = mirror ? 4 - x : x, sy = flip ? 1 - y : y;
+                return converted_colour(&pal[3 * shown[sy * 5 + sx]]);
+            });
+        }
+    }
+}
+
 TEST(PcxDecode, TrueColourImageIsFlippedButNeverMirrored) {
     const int w = 5, h = 3;
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
