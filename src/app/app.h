@@ -181,6 +181,8 @@ GameMode run_game_mode(Game& g);
 void logic_tick(Game& g);
 // Composes and presents one frame: the mode's screen, the status line, the stretch to screen.
 void draw_frame(Game& g);
+// The frame buffer stretched over the whole screen.
+void present_frame();
 void draw_info_line(uint8_t vsync);
 void take_screenshot();
 void toggle_screen_mode();

@@ -192,15 +192,11 @@ void compose_frame() {
     draw_info_line(vsync_on);
 }
 
-void present_frame() {
-    stretch_blit(frame_buffer, screen, 0, 0, FrameBufferWidth, FrameBufferHeight, 0, 0, screen->w, screen->h);
-}
-
-// The two stretches every fight frame makes and no drawing can avoid.
+// The two stretches every fight frame makes, by the library's general stretch.
 void stretch_floor() {
     stretch_blit(scene_buffer, frame_buffer, 0, 0, SceneWidth, SceneHeight, 0, 0, FrameBufferWidth,
                  FrameBufferHeight);
-    present_frame();
+    stretch_blit(frame_buffer, screen, 0, 0, FrameBufferWidth, FrameBufferHeight, 0, 0, screen->w, screen->h);
 }
 
 // ---------------------------------------------------------------------------

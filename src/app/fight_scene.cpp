@@ -87,7 +87,7 @@ void draw_fight(BITMAP* scene, BITMAP* frame) {
     if (P1.is_computer) textout_ex(scene, font, "AI", 0, 200, -1, _textmode);
     if (P2.is_computer) textout_right_ex(scene, font, "AI", 320, 200, -1, _textmode);
     if (!frame) return;
-    stretch_blit(scene, frame, 0, 0, SceneWidth, SceneHeight, 0, 0, FrameBufferWidth, FrameBufferHeight);
+    stretch_from_origin(scene, frame, SceneWidth, SceneHeight, FrameBufferWidth, FrameBufferHeight);
     if (show_player_debug) draw_fight_player_debug(frame);
 }
 

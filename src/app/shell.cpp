@@ -338,10 +338,14 @@ void draw_frame(Game& g) {
         arcade_draw();
     draw_info_line(vsync_on);
     if (vsync_on && gfx_driver) vsync();
-    if (screen)
-        stretch_blit(frame_buffer, screen, 0, 0, FrameBufferWidth, FrameBufferHeight, 0, 0,
-                     screen_width(), screen_height());
+    present_frame();
     frames_this_second++;
+}
+
+void present_frame() {
+    if (screen)
+        stretch_from_origin(frame_buffer, screen, FrameBufferWidth, FrameBufferHeight, screen_width(),
+                            screen_height());
 }
 
 void run_frame(Game& g) {

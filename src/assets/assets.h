@@ -127,6 +127,14 @@ BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* ex
 BitmapPtr load_pcx_stream(PACKFILE* stream, const uint8_t* external_palette, uint8_t* palette_out);
 
 // ---------------------------------------------------------------------------
+// bitmap_stretch.cpp: the end-of-frame stretches
+
+// stretch_blit(source, target, 0, 0, sw, sh, 0, 0, dw, dh), the same pixels; memory bitmaps of
+// one depth at the same size or twice the size, unclipped, are copied without the library's
+// general stretch.
+void stretch_from_origin(BITMAP* source, BITMAP* target, int sw, int sh, int dw, int dh);
+
+// ---------------------------------------------------------------------------
 // animation.cpp: actions, frames and collision boxes
 
 constexpr int TransNone = 999;

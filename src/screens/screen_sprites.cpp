@@ -43,5 +43,5 @@ void play_motif_sound(const MotifSnd& snd) { play_sound(&Motif.sounds, snd.group
 
 void present_scene() {
     if (scene_buffer && frame_buffer)
-        stretch_blit(scene_buffer, frame_buffer, 0, 0, SceneWidth, SceneHeight, 0, 0, frame_buffer->w, frame_buffer->h);
+        stretch_from_origin(scene_buffer, frame_buffer, SceneWidth, SceneHeight, frame_buffer->w, frame_buffer->h);
 }
