@@ -227,6 +227,19 @@ void mask_entry0(PALETTE pal) {
     pal[0].b = 63;
 }
 
+// Runs of one colour fill eight bytes at a store: flat areas of backgrounds are long runs.
+template <typename Pixel>
+inline void fill_pixels(Pixel* out, int count, Pixel colour) {
+    constexpr int PerWord = int(sizeof(uint64_t) / sizeof(Pixel));
+    int i = 0;
+    if (count >= 2 * PerWord) {
+        uint64_t word = 0;
+        for (int k = 0; k < PerWord; ++k) word |= uint64_t(colour) << (k * 8 * sizeof(Pixel));
+        for (; i + PerWord <= count; i += PerWord) std::memcpy(out + i, &word, sizeof word);
+    }
+    for (; i < count; ++i) out[i] = colour;
+}
+
 // 8-bit pictures in 15-, 16- or 32-bit colour are decoded straight into the new bitmap's
 // pixels through the colour table: no index buffer and no second pass over the picture.
 // False when the data runs out before the last row; `stop` is where the pixel data ended.
@@ -253,9 +266,7 @@ bool decode_direct(const uint8_t* p, const uint8_t* end, const PcxHeader& h, boo
             if (run > row_bytes - x) run = row_bytes - x;
             const int visible = std::min(x + run, width) - x;
             if (visible > 0) {
-                const Pixel colour = static_cast<Pixel>(table[c]);
-                Pixel* out = line + (mirror_x ? width - x - visible : x);
-                for (int i = 0; i < visible; ++i) out[i] = colour;
+                fill_pixels(line + (mirror_x ? width - x - visible : x), visible, static_cast<Pixel>(table[c]));
             }
             x += run;
         }

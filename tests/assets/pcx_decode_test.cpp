@@ -242,6 +242,29 @@ TEST(PcxDecode, RunsIntoRowPaddingStayOutOfThePicture) {
     }
 }
 
+// Long runs are filled several pixels at a store; each must end on its last pixel, in each
+// direction and pixel size.
+TEST(PcxDecode, LongRunsFillExactlyTheirPixels) {
+    auto pal = test_palette();
+    // 13 of 5, then 9 of 6 whose last one falls in the padding, then 3 of 7 and 19 of 8 (cut at the row end).
+    const Bytes rle = {0xCD, 5, 0xC9, 6, 0xC3, 7, 0xD3, 8};
+    Bytes pcx = raw_pcx(21, 2, 22, rle, pal.data());
+    std::vector<int> shown(13, 5);
+    shown.resize(21, 6);
+    shown.insert(shown.end(), {7, 7, 7});
+    shown.resize(42, 8);
+    for (int depth : {16, 32}) {
+        DepthScope scope(depth);
+        for (bool mirror : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " mirror " << mirror);
+            BitmapPtr bmp = decode_pcx_flipped(pcx.data(), pcx.size(), nullptr, mirror, false, false);
+            expect_pixels(bmp.get(), 21, 2, [&](int x, int y) {
+                return converted_colour(&pal[3 * shown[y * 21 + (mirror ? 20 - x : x)]]);
+            });
+        }
+    }
+}
+
 TEST(PcxDecode, TrueColourImageIsFlippedButNeverMirrored) {
     const int w = 5, h = 3;
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
