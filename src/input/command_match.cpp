@@ -111,6 +111,14 @@ bool step_matches(const CommandStep& step, const KeyState* buf, int pos, int new
     return true;
 }
 
+// The key byte of a step that is one button pressed (no hold, no release), or -1. Most steps
+// are, and the walk tests them at every entry of the window: the byte is looked up once.
+int pressed_button(const CommandStep& step) {
+    if (step.symbols.size() != 1) return -1;
+    const CommandSymbol& s = step.symbols[0];
+    return s.release || s.hold ? -1 : button_byte(s.code);
+}
+
 }  // namespace
 
 bool command_in_history(const Command& command, const KeyState* keybuf, int keybuf_pos,
@@ -121,8 +129,12 @@ bool command_in_history(const Command& command, const KeyState* keybuf, int keyb
     size_t remaining = command.steps.size();  // steps still to find, matched from the back
     int left = command.time;
     int pos = ring_prev(keybuf_pos);  // the newest entry is never examined
+    int button = remaining > 0 ? pressed_button(command.steps[remaining - 1]) : -1;
     while (left > 0 && remaining > 0) {
-        if (step_matches(command.steps[remaining - 1], keybuf, pos, keybuf_pos, f)) --remaining;
+        const bool matched = button >= 0
+                                 ? keybuf[pos].key[button] && !keybuf[ring_prev(pos)].key[button]
+                                 : step_matches(command.steps[remaining - 1], keybuf, pos, keybuf_pos, f);
+        if (matched && --remaining > 0) button = pressed_button(command.steps[remaining - 1]);
         pos = ring_prev(pos);
         --left;
         if (remaining == 0) {

@@ -88,6 +88,12 @@ TEST(CommandMatch, TableOfKeyHistories) {
         {"the l symbol is never down", "l", 15, 1, {"", "abcdwxyzs<>^vGTR", ""}, "000"},
         {"Start is s", "s", 15, 1, {"", "s", ""}, "001"},
         {"a negative time never matches", "a", -3, 1, {"", "a", ""}, "000"},
+        {"two buttons in turn", "a, b", 15, 1, {"", "a", "", "b", ""}, "00001"},
+        {"two buttons in the wrong turn", "a, b", 15, 1, {"", "b", "", "a", ""}, "00000"},
+        {"one button held is not pressed twice", "a, a", 15, 1, {"", "a", "a", "a", ""}, "00000"},
+        {"one button pressed twice", "a, a", 15, 1, {"", "a", "", "a", ""}, "00001"},
+        {"a release before a button", "~a, b", 15, 1, {"", "a", "", "b", ""}, "00001"},
+        {"a hold after a button", "b, /a", 15, 1, {"", "b", "a", "a", "a"}, "00011"},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.label);
