@@ -12,6 +12,11 @@ seconds=${1:-60}
 shift || true
 build="$root/build-fuzz"
 
+# Two runs side by side (one harness each) build and make the seeds one after the other.
+mkdir -p "$build"
+exec 9>"$build/.build.lock"
+flock 9
+
 if [ ! -f "$build/build.ninja" ] || ! grep -q '^VOSTRI_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVOSTRI_FUZZ=ON -DVOSTRI_BENCH=OFF >/dev/null
@@ -32,6 +37,8 @@ if [ ! -d "$seeds" ] || [ -n "$(find "$root/fuzz/make_corpus.sh" "$root/tests/fi
   "$root/fuzz/make_corpus.sh" "$seeds" >/dev/null
   "$build/fuzz/vostri_fuzz_seeds" "$seeds"
 fi
+
+flock -u 9
 
 # Harnesses that share another's seeds or dictionary.
 dict_of() { case $1 in fight) echo states ;; *) echo "$1" ;; esac; }

@@ -130,6 +130,7 @@ ArcadeStep versus_tick(Game& g) {
             player_reset_for_round();
             versus_reset();
             match_setup();
+            if (arcade.fight_run) train_match_start();
             return StepFight;
         }
         arcade.versus_wait--;

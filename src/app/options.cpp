@@ -137,6 +137,11 @@ bool set_p1_keys(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--p1-keys", value, o.p1_keys_path, error);
 }
 
+bool set_p1_cpu(RunOptions& o, const char*, std::string&) {
+    o.p1_cpu = true;
+    return true;
+}
+
 bool set_seed(RunOptions& o, const char* value, std::string& error) {
     if (read_count(value, 0, UINT32_MAX, o.seed)) return true;
     error = std::string("--seed needs a number from 0 to 4294967295, not '") + value + "'";
@@ -177,6 +182,7 @@ constexpr OptionRow option_table[] = {
     {"--state-log", "FILE", set_state_log, "write one line per logic tick: round phase, wins, both fighters"},
     {"--train", "N", set_train, "play N --fight matches in a row, headless, one line each; learning data saved after each"},
     {"--p1-keys", "FILE", set_p1_keys, "P1's keys from a key script of its own that loops after its last tick"},
+    {"--p1-cpu", nullptr, set_p1_cpu, "the computer plays P1 too in --fight matches (not with --p1-keys)"},
     {"--seed", "N", set_seed, "seed the random generator with N instead of the time (repeatable runs)"},
     {"--check", nullptr, set_check, "load every file of the game folder, print each fault on one line, exit 1 if any"},
     {"--bench", "N", set_bench, "measure the speed figures, N repetitions each (below 3: a quick check), print a table"},

@@ -1,6 +1,8 @@
 // training.cpp: training runs: --train plays matches one after another on the --fight set-up
-// and reports each one; --p1-keys keeps P1 under a key script of its own that loops.
+// and reports each one with the run's peak memory; --p1-keys keeps P1 under a key script of its
+// own that loops, --p1-cpu hands P1 to the computer.
 #include <cstdio>
+#include <cstring>
 
 #include "app/app.h"
 #include "app/match.h"
@@ -16,6 +18,7 @@ struct Training {
     KeyScript p1_script;
     bool p1_script_loaded = false;
     int64_t p1_period = 0;          // the script starts again after this many ticks
+    bool p1_cpu = false;
 };
 
 Training training;
@@ -26,13 +29,34 @@ const MatchRecord* last_match(const Player& player) {
     return last;
 }
 
-// "match 3: winner P2, rounds won P1 1 P2 2, ticks 2710"
+// The most memory the process has held so far, in kB (the kernel's VmHWM); -1 where the
+// system does not tell. Long runs watch it to see that only the learning data grow.
+int64_t peak_memory_kb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    int64_t kb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        long long value = 0;
+        if (std::strncmp(line, "VmHWM:", 6) == 0 && std::sscanf(line + 6, "%lld", &value) == 1) {
+            kb = value;
+            break;
+        }
+    }
+    std::fclose(status);
+    return kb;
+}
+
+// "match 3: winner P2, rounds won P1 1 P2 2, ticks 2710, peak memory 41236 kB"
 std::string match_line(int64_t match_no, int32_t p1_rounds, int32_t p2_rounds, int64_t ticks) {
     const char* winner = p1_rounds > p2_rounds ? "P1" : p2_rounds > p1_rounds ? "P2" : "none";
-    char line[160];
-    std::snprintf(line, sizeof line, "match %lld: winner %s, rounds won P1 %d P2 %d, ticks %lld",
-                  static_cast<long long>(match_no), winner, static_cast<int>(p1_rounds),
-                  static_cast<int>(p2_rounds), static_cast<long long>(ticks));
+    char line[200];
+    int n = std::snprintf(line, sizeof line, "match %lld: winner %s, rounds won P1 %d P2 %d, ticks %lld",
+                          static_cast<long long>(match_no), winner, static_cast<int>(p1_rounds),
+                          static_cast<int>(p2_rounds), static_cast<long long>(ticks));
+    const int64_t peak = peak_memory_kb();
+    if (peak >= 0 && n > 0 && size_t(n) < sizeof line)
+        std::snprintf(line + n, sizeof line - size_t(n), ", peak memory %lld kB", static_cast<long long>(peak));
     return line;
 }
 
@@ -45,6 +69,11 @@ bool train_prepare(const RunOptions& options, std::string& error) {
         return false;
     }
     training.matches_left = options.train;
+    if (options.p1_cpu && !options.p1_keys_path.empty()) {
+        error = "--p1-cpu and --p1-keys both give P1 its moves: choose one";
+        return false;
+    }
+    training.p1_cpu = options.p1_cpu;
     if (options.p1_keys_path.empty()) return true;
     if (!load_key_script(options.p1_keys_path, training.p1_script, error)) {
         error = "--p1-keys: " + error;
@@ -61,6 +90,10 @@ void apply_p1_key_script(int64_t tick, volatile char* keys) {
     // Each turn of the loop reads the script from its first line again.
     if (local == 1) training.p1_script.next_step = 0;
     apply_key_script(training.p1_script, local, keys);
+}
+
+void train_match_start() {
+    if (training.p1_cpu) P1.is_computer = 1;
 }
 
 bool train_next_match() {

@@ -1,4 +1,5 @@
 // state_machine.cpp: one fighter's tick, the firing rule, entering states, setting and playing actions.
+#include <algorithm>
 #include <climits>
 
 #include "fight/fight.h"
@@ -41,7 +42,9 @@ void apply_header(Player& player, const Statedef& state) {
     }
     if (state.poweradd) {
         const int32_t add = exec_btree(player, state.poweradd);
-        if (has_value(add)) player.power += add;
+        // A file can write any add; the sum saturates instead of wrapping, and the tick's end
+        // brings it back within the fighter's range.
+        if (has_value(add)) player.power = int32_t(std::clamp<int64_t>(int64_t(player.power) + add, INT32_MIN, INT32_MAX));
     }
     if (state.facep2 && player.enemy) {
         const int32_t face = exec_btree(player, state.facep2);

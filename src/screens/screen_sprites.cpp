@@ -41,6 +41,10 @@ void write_screen_text(BITMAP* target, const std::string& text, int32_t x, int32
 
 void play_motif_sound(const MotifSnd& snd) { play_sound(&Motif.sounds, snd.group, snd.number); }
 
+int32_t screen_clamp(int64_t value) {
+    return int32_t(value < -ScreenClampLimit ? -ScreenClampLimit : value > ScreenClampLimit ? ScreenClampLimit : value);
+}
+
 void present_scene() {
     if (scene_buffer && frame_buffer)
         stretch_from_origin(scene_buffer, frame_buffer, SceneWidth, SceneHeight, frame_buffer->w, frame_buffer->h);

@@ -384,6 +384,10 @@ void write_screen_text(BITMAP* target, const std::string& text, int32_t x, int32
 void play_motif_sound(const MotifSnd& snd);
 // Stretches the 320x240 scene_buffer over the whole frame_buffer.
 void present_scene();
+// A position or length computed from file values, kept within +-65536: anything beyond is off
+// the screen, and sums of such values cannot overflow.
+constexpr int32_t ScreenClampLimit = 65536;
+int32_t screen_clamp(int64_t value);
 
 // ---------------------------------------------------------------------------
 // title_menu.cpp: the title menu (mode 30)

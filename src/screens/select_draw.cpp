@@ -36,7 +36,8 @@ void draw_grid(BITMAP* scene) {
 MotifPair select_cell_corner(int32_t row, int32_t col) {
     const MotifSelectInfo& s = Motif.select;
     // The first spacing value serves both directions.
-    return {s.pos.x + col * (s.cell_size.x + s.cell_spacing.x), s.pos.y + row * (s.cell_size.y + s.cell_spacing.x)};
+    return {screen_clamp(s.pos.x + int64_t(col) * (int64_t(s.cell_size.x) + s.cell_spacing.x)),
+            screen_clamp(s.pos.y + int64_t(row) * (int64_t(s.cell_size.y) + s.cell_spacing.x))};
 }
 
 void select_draw() {

@@ -28,6 +28,13 @@ bool pressed(const Player& player, int key_index) {
 int32_t wrap_down(int32_t value, int32_t size) { return value <= 0 ? size - 1 : value - 1; }
 int32_t wrap_up(int32_t value, int32_t size) { return value >= size - 1 ? 0 : value + 1; }
 
+// The running number of the cell at (row, col); -1 when a cursor far outside the grid gives a
+// number beyond int.
+int32_t grid_cell(int32_t row, int32_t col) {
+    const int64_t cell = int64_t(Motif.select.columns) * row + col;
+    return cell < INT32_MIN || cell > INT32_MAX ? -1 : int32_t(cell);
+}
+
 // A cell that can be chosen: one of the roster's characters whose definition was found.
 bool cell_has_character(int32_t cell) {
     return cell >= 0 && cell < Roster.count && Roster.entries[size_t(cell)].info != nullptr;
@@ -91,7 +98,7 @@ void cursor_tick(Player& player) {
         play_motif_sound(style.move_snd);
         if (grid) player.*m.axis = m.step(player.*m.axis, m.size);
     }
-    const int32_t cell = s.columns * player.row + player.col;
+    const int32_t cell = grid_cell(player.row, player.col);
     bool chosen = false;
     for (const ChoiceButton& b : ChoiceButtons) {
         // A cell without a character cannot be fought with, so it cannot be chosen.
@@ -145,8 +152,8 @@ int select_tick(Game& g) {
         return StepVersus;
     }
     if (g.mode == ModeArcade) {
-        P1.cell = Motif.select.columns * P1.row + P1.col;
-        P2.cell = Motif.select.columns * P2.row + P2.col;
+        P1.cell = grid_cell(P1.row, P1.col);
+        P2.cell = grid_cell(P2.row, P2.col);
     }
     if (g.hold_esc == 1) {
         play_motif_sound(Motif.select.cancel_snd);

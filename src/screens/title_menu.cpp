@@ -79,8 +79,9 @@ void title_init() {
         menu.count++;
         if (!menu.items) continue;
         // The names' lower edges fall on multiples of the vertical spacing.
-        textout_centre_ex(menu.items, font, name.text.c_str(), t.menu_pos.x + (menu.count - 1) * t.menu_item.spacing.x,
-                          menu.count * spacing_y - text_height(font), -1, _textmode);
+        const int32_t x = screen_clamp(t.menu_pos.x + int64_t(menu.count - 1) * t.menu_item.spacing.x);
+        textout_centre_ex(menu.items, font, name.text.c_str(), x, menu.count * spacing_y - text_height(font), -1,
+                          _textmode);
     }
 }
 
@@ -119,22 +120,23 @@ void title_draw() {
     BITMAP* scene = scene_buffer;
     if (!scene) return;
     bg_draw_layer(Motif.title_bg, scene, 0);
-    const int32_t spacing_y = t.menu_item.spacing.y;
-    const int32_t top = t.menu_window_margins_y.x, bottom = t.menu_window_margins_y.y;
+    const int64_t spacing_y = t.menu_item.spacing.y;
+    const int64_t top = t.menu_window_margins_y.x, bottom = t.menu_window_margins_y.y;
     if (menu.count > 0 && menu.items) {
-        const int32_t height = (t.menu_window_visibleitems - 1) * spacing_y + bottom + top;
-        masked_blit(menu.items, scene, 0, menu.first * spacing_y - top, 0, t.menu_pos.y - top, SceneWidth, height);
+        const int64_t height = (int64_t(t.menu_window_visibleitems) - 1) * spacing_y + bottom + top;
+        masked_blit(menu.items, scene, 0, screen_clamp(menu.first * spacing_y - top), 0,
+                    screen_clamp(t.menu_pos.y - top), SceneWidth, screen_clamp(height));
     }
     const int32_t* box = t.menu_boxcursor_coords;
-    const int32_t box_w = box[2] - box[0], box_h = box[3] - box[1];
+    const int64_t box_w = int64_t(box[2]) - box[0], box_h = int64_t(box[3]) - box[1];
     if (t.menu_boxcursor_visible == 1 && menu.count > 0 && box_w > 0 && box_h > 0 && box_w <= SceneWidth &&
         box_h <= SceneHeight) {
-        BITMAP* cursor = create_bitmap(box_w, box_h);
+        BITMAP* cursor = create_bitmap(int(box_w), int(box_h));
         if (cursor) {
             clear_to_color(cursor, makecol(255, 255, 255));
             set_trans_blender(0, 0, 0, title_box_alpha(menu.blink));
-            draw_trans_sprite(scene, cursor, t.menu_pos.x + box[0],
-                              t.menu_pos.y + box[1] + (menu.selected - menu.first) * spacing_y);
+            draw_trans_sprite(scene, cursor, screen_clamp(int64_t(t.menu_pos.x) + box[0]),
+                              screen_clamp(int64_t(t.menu_pos.y) + box[1] + (menu.selected - menu.first) * spacing_y));
             destroy_bitmap(cursor);
         }
     }

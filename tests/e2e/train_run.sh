@@ -42,7 +42,7 @@ rc=$?
 n=0
 while read -r line; do
   n=$((n + 1))
-  if [[ ! $line =~ ^match\ ([0-9]+):\ winner\ (P1|P2|none),\ rounds\ won\ P1\ ([0-9]+)\ P2\ ([0-9]+),\ ticks\ ([0-9]+)$ ]]; then
+  if [[ ! $line =~ ^match\ ([0-9]+):\ winner\ (P1|P2|none),\ rounds\ won\ P1\ ([0-9]+)\ P2\ ([0-9]+),\ ticks\ ([0-9]+),\ peak\ memory\ [1-9][0-9]*\ kB$ ]]; then
     fail "line $n is not a match line: '$line'"
     continue
   fi
@@ -83,7 +83,9 @@ new_game "$work/d"
 train "$work/b" --train 6 --seed 42 >"$work/b.out"
 train "$work/c" --train 6 --seed 42 >"$work/c.out"
 train "$work/d" --train 6 --seed 43 >"$work/d.out"
-cmp -s "$work/b.out" "$work/c.out" || fail "two runs with --seed 42 printed different lines"
+# The peak memory is the process's, not the game's: left out of the comparison.
+same_matches() { cmp -s <(sed 's/, peak memory .*//' "$1") <(sed 's/, peak memory .*//' "$2"); }
+same_matches "$work/b.out" "$work/c.out" || fail "two runs with --seed 42 printed different lines"
 cmp -s "$work/b/$p2_data" "$work/c/$p2_data" || fail "two runs with --seed 42 learned different data"
 cmp -s "$work/b/$p2_data" "$work/d/$p2_data" && fail "--seed 43 learned what --seed 42 learned"
 
@@ -119,6 +121,8 @@ bad_args=(
   "--seed 4294967296"
   "--p1-keys $work/no_such_script.txt"
   "--p1-keys $work/bad_keys.txt"
+  "--p1-cpu --p1-keys $fixture/p1_keys.txt --train 1 --fight a b c"
+  "--p1-cpu=1"
 )
 for args in "${bad_args[@]}"; do
   # shellcheck disable=SC2086  # the table splits on blanks on purpose

@@ -2,6 +2,7 @@
 // setting actions and playing them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,29 @@ TEST(ChangeState, HeaderIsAppliedInOrder) {
     EXPECT_EQ(p.action->number, 5);
     EXPECT_EQ(p.elemno, 0);
     EXPECT_EQ(p.duree_pos, 3);
+}
+
+// The header's power add reaches the limits of an int and stops there instead of wrapping
+// round to the other sign.
+TEST(ChangeState, HeaderPowerAddSaturates) {
+    struct Case {
+        int32_t power;
+        const char* add;
+        int32_t result;
+    };
+    const std::vector<Case> cases = {
+        {100, "50", 150},
+        {INT32_MAX - 2, "8", INT32_MAX},
+        {INT32_MAX, "2147483647", INT32_MAX},
+        {INT32_MIN + 1, "-8", INT32_MIN},
+        {-5, "-2147483647 - 1", INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        Rig r(std::string("[Statedef 0]\n[Statedef 60]\npoweradd = ") + c.add + "\n");
+        r.p.power = c.power;
+        change_state(r.p, 60);
+        EXPECT_EQ(r.p.power, c.result) << c.power << " + " << c.add;
+    }
 }
 
 TEST(ChangeState, FacingTheEnemyAndReenteringTheSameState) {

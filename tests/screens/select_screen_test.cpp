@@ -289,6 +289,31 @@ TEST_F(SelectFlow, NoStageMeansNoWayOn) {
     EXPECT_EQ(tick({KEY_RIGHT, KEY_ENTER}), StepSelect);
 }
 
+// Motif values far beyond the screen: a far cursor's cell number does not fit an int, so it
+// names no cell, and can neither be shown nor chosen.
+TEST_F(SelectFlow, FarCursorNamesNoCell) {
+    struct Case {
+        int32_t columns, row, col, cell;
+    };
+    const std::vector<Case> cases = {
+        {1 << 30, 1, 5, (1 << 30) + 5},
+        {1 << 30, 2, 0, -1},
+        {INT32_MAX, 3, INT32_MAX, -1},
+        {INT32_MAX, -2, 0, -1},
+        {3, 1, 2, 5},
+    };
+    for (const Case& c : cases) {
+        Motif.select.columns = c.columns;
+        P1.row = c.row;
+        P1.col = c.col;
+        EXPECT_EQ(tick({}), StepSelect);
+        EXPECT_EQ(P1.cell, c.cell) << c.columns << " columns, " << c.row << "," << c.col;
+        EXPECT_EQ(tick({KEY_A}), StepSelect);
+        EXPECT_EQ(P1.choice, -1) << c.columns << " columns, " << c.row << "," << c.col;
+        EXPECT_EQ(tick({}), StepSelect);
+    }
+}
+
 class ScreenDraw : public SelectTest {
 protected:
     void SetUp() override {
@@ -355,6 +380,40 @@ TEST_F(ScreenDraw, GridHoldsCellsPortraitsAndCursors) {
     EXPECT_EQ(at(115, 51), red);
     EXPECT_EQ(at(117, 51), red);  // P2's cell's portrait beside the cursor
     EXPECT_NE(at(102, 52), white);
+}
+
+// Cell sizes and spacings near the int limits put every cell but the first far off the
+// screen: the corners stop at the clamp instead of wrapping round onto it.
+TEST_F(ScreenDraw, HugeCellSizesKeepTheCornersOffTheScreen) {
+    struct Case {
+        MotifPair size;
+        int32_t spacing;
+        int32_t row, col;
+        MotifPair corner;
+    };
+    const std::vector<Case> cases = {
+        {{INT32_MAX, INT32_MAX}, INT32_MAX, 0, 1, {ScreenClampLimit, 50}},
+        {{INT32_MAX, INT32_MAX}, INT32_MAX, 1, 2, {ScreenClampLimit, ScreenClampLimit}},
+        {{INT32_MIN, INT32_MIN}, INT32_MIN, 1, 1, {-ScreenClampLimit, -ScreenClampLimit}},
+        {{INT32_MAX, 10}, 4, 1, 2, {ScreenClampLimit, 64}},
+        {{10, 10}, 4, 1, 2, {128, 64}},
+    };
+    for (const Case& c : cases) {
+        Motif.select.cell_size = c.size;
+        Motif.select.cell_spacing = {c.spacing, 0};
+        const MotifPair corner = select_cell_corner(c.row, c.col);
+        EXPECT_EQ(corner.x, c.corner.x) << c.row << "," << c.col;
+        EXPECT_EQ(corner.y, c.corner.y) << c.row << "," << c.col;
+    }
+    // Drawn with the largest sizes: the first cell where it belongs, nothing anywhere else.
+    Motif.select.cell_size = {INT32_MAX, INT32_MAX};
+    Motif.select.cell_spacing = {INT32_MAX, 0};
+    P2.row = 1;
+    P2.col = 2;
+    select_draw();
+    EXPECT_EQ(at(100 + 8, 50 + 8), rgb(0, 255, 0));
+    EXPECT_EQ(span(50 + 8, 110), std::make_pair(-1, -1));
+    for (int y : {0, 64, 120, 239}) EXPECT_EQ(span(y), std::make_pair(-1, -1)) << y;
 }
 
 TEST_F(ScreenDraw, NamesAndBigPortraitsFollowTheCells) {

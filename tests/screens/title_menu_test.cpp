@@ -3,6 +3,7 @@
 // and box as drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,40 @@ TEST_F(TitleDraw, BoxCursorMarksTheSelectedItemAndBlinks) {
     Motif.title.menu_boxcursor_visible = 0;
     title_draw();
     EXPECT_EQ(red_at(x, 95 + 12), 0);
+}
+
+// Positions, spacings, margins and box corners near the int limits: the frame draws, and what
+// they place lies off the screen, so only the backdrop shows.
+TEST_F(TitleDraw, HugeMotifValuesDrawNothingOnTheScreen) {
+    struct Case {
+        MotifPair pos, spacing, margins;
+        int32_t box[4];
+        int32_t visible;
+    };
+    const std::vector<Case> cases = {
+        {{INT32_MAX, 100}, {INT32_MAX, 12}, {10, 2}, {INT32_MAX - 10, 0, INT32_MAX, 8}, INT32_MAX},
+        {{INT32_MIN, 100}, {INT32_MIN, 12}, {10, 2}, {INT32_MIN, 0, INT32_MIN + 10, 8}, INT32_MAX},
+        {{160, INT32_MAX}, {0, 12}, {INT32_MIN, INT32_MAX}, {-40, INT32_MAX - 8, 40, INT32_MAX}, INT32_MAX},
+        {{160, INT32_MIN}, {0, 12}, {INT32_MAX, INT32_MIN}, {-40, INT32_MIN, 40, INT32_MIN + 8}, INT32_MAX},
+        // No band (no visible row), and a box wider than the screen.
+        {{160, 100}, {0, 12}, {-10, 10}, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        reset();
+        DefFile def = def_file_from_text("[TitleBGDef]\nbgclearcolor = 0,0,128\n");
+        bg_load(Motif.title_bg, def.lines, 0, def.count);
+        Motif.title.menu_pos = c.pos;
+        Motif.title.menu_window_margins_y = c.margins;
+        Motif.title.menu_boxcursor_visible = 1;
+        std::copy(std::begin(c.box), std::end(c.box), Motif.title.menu_boxcursor_coords);
+        start({ItemArcade, ItemVersus, ItemExit}, c.visible);
+        Motif.title.menu_item.spacing = c.spacing;
+        title_init();
+        tick({&Game::hold_down});
+        title_draw();
+        for (int y = 0; y < SceneHeight; ++y) ASSERT_EQ(covered_width(y), 0) << "case " << i << ", row " << y;
+    }
 }
 
 }  // namespace
