@@ -6,6 +6,7 @@
 
 #include "app/match.h"
 #include "screens/hud.h"
+#include "screens/screens.h"
 
 namespace {
 
@@ -66,10 +67,11 @@ void draw_bar(const BarKind& kind, HudSide& side, int32_t& shown, int index, con
     // A fighter without a maximum has no length to move toward.
     if (fighter.*kind.maximum != 0) bar_step(shown, bar_target(side.range[1], fighter.*kind.value, fighter.*kind.maximum));
     if (index == 0) {
-        draw_element_clipped(side.front, target, layer, side.pos, archive, side.pos[0] + shown + kind.left_edge_shift,
-                             NoEdge);
+        draw_element_clipped(side.front, target, layer, side.pos, archive,
+                             screen_clamp(int64_t(side.pos[0]) + shown + kind.left_edge_shift), NoEdge);
     } else {
-        draw_element_clipped(side.front, target, layer, side.pos, archive, NoEdge, side.pos[0] + shown);
+        draw_element_clipped(side.front, target, layer, side.pos, archive, NoEdge,
+                             screen_clamp(int64_t(side.pos[0]) + shown));
     }
     if (kind.draws_counter) draw_element(side.counter, target, layer, side.pos[0], side.pos[1], archive);
 }
@@ -79,7 +81,7 @@ void draw_name(const HudSide& side, int index, const HudFighter& fighter, BITMAP
     draw_element(side.bg, target, layer, side.pos[0], side.pos[1], archive);
     if (!fighter.displayname) return;
     // The text's lower edge sits on pos y.
-    const int32_t y = side.pos[1] - text_height(font);
+    const int32_t y = screen_clamp(int64_t(side.pos[1]) - text_height(font));
     draw_aligned_text(target, fighter.displayname, side.pos[0], y, index == 0 ? -1 : 1);
 }
 
@@ -87,8 +89,8 @@ void draw_win_icons(const HudSide& side, int32_t useiconupto, const HudFighter& 
                     const SpriteArchive& archive) {
     if (fighter.wins < 1) return;
     if (fighter.wins > useiconupto) {
-        draw_aligned_number(target, fighter.wins, side.pos[0] + side.counter.offset[0],
-                            side.pos[1] + side.counter.offset[1], side.counter.font[2]);
+        draw_aligned_number(target, fighter.wins, screen_clamp(int64_t(side.pos[0]) + side.counter.offset[0]),
+                            screen_clamp(int64_t(side.pos[1]) + side.counter.offset[1]), side.counter.font[2]);
         return;
     }
     int32_t x = side.pos[0], y = side.pos[1];
@@ -97,8 +99,8 @@ void draw_win_icons(const HudSide& side, int32_t useiconupto, const HudFighter& 
         if (const HudElement* icon = win_icon_of_kind(side, record->kind))
             draw_element(*icon, target, layer, x, y, archive);
         if (record->perfect) draw_element(side.perfect, target, layer, x, y, archive);
-        x += side.iconoffset[0];
-        y += side.iconoffset[1];
+        x = screen_clamp(int64_t(x) + side.iconoffset[0]);
+        y = screen_clamp(int64_t(y) + side.iconoffset[1]);
     }
 }
 
@@ -113,10 +115,11 @@ void draw_element(const HudElement& element, BITMAP* target, int layer, int32_t 
     BitmapPtr bmp = decode_pcx_flipped(s->pcx_data.get(), size_t(s->pcx_size), s->palette.table.get(), mirror,
                                        false, true);
     if (!bmp) return;
-    const int32_t left = x + element.offset[0];
-    const int32_t top = y + element.offset[1];
-    const int32_t draw_x = mirror ? left + s->axis_x - bmp->w : left - s->axis_x;
-    draw_sprite(target, bmp.get(), draw_x, top - s->axis_y);
+    // Positions and offsets from the file may lie anywhere; the sums stop far off the screen.
+    const int64_t left = int64_t(x) + element.offset[0];
+    const int64_t top = int64_t(y) + element.offset[1];
+    const int64_t draw_x = mirror ? left + s->axis_x - bmp->w : left - s->axis_x;
+    draw_sprite(target, bmp.get(), screen_clamp(draw_x), screen_clamp(top - s->axis_y));
 }
 
 int32_t bar_target(int32_t range_y, int32_t value, int32_t maximum) {
@@ -167,7 +170,8 @@ void draw_hud(FightHudRecord& hud, BITMAP* target, int layer, const HudView& vie
     const HudTime& time = hud.time;
     if (layer == time.counter.layerno) {
         draw_aligned_number(target, time_counter_value(view.time_limit, view.fight_timer, time.framespercount),
-                            time.pos[0] + time.counter.offset[0], time.pos[1] + time.counter.offset[1],
+                            screen_clamp(int64_t(time.pos[0]) + time.counter.offset[0]),
+                            screen_clamp(int64_t(time.pos[1]) + time.counter.offset[1]),
                             time.counter.font[2]);
     }
 }

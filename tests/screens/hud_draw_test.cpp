@@ -273,6 +273,55 @@ struct WinIconRig {
     }
 };
 
+// Positions and offsets near the int limits put an element far off the screen: their sums stop
+// there instead of wrapping round onto it (INT32_MAX twice would wrap to -2).
+TEST(HudElements, FarPositionsAndOffsetsStayOffTheScreen) {
+    struct Case {
+        int32_t pos[2], offset[2], iconoffset[2];
+    };
+    const std::vector<Case> cases = {
+        {{INT32_MAX, 60}, {INT32_MAX, 0}, {0, 0}},
+        {{50, INT32_MAX}, {0, INT32_MAX}, {0, 0}},
+        {{INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MIN}, {0, 0}},
+        {{INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX}},
+        {{INT32_MIN, 60}, {0, 0}, {INT32_MIN, 0}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        FightHudRecord hud;
+        fill_archive(hud.sprites, {solid_sprite(1, 0, 8, 8, ArtRed)});
+        for (HudSide* side : {&hud.lifebar.side[0], &hud.powerbar.side[1], &hud.face.side[0], &hud.name.side[1],
+                              &hud.winicon.side[0]}) {
+            side->pos[0] = c.pos[0];
+            side->pos[1] = c.pos[1];
+            side->iconoffset[0] = c.iconoffset[0];
+            side->iconoffset[1] = c.iconoffset[1];
+            for (HudElement* e : {&side->bg0, &side->front, &side->bg, &side->n, &side->counter}) {
+                e->spr[0] = 1;
+                e->spr[1] = 0;
+                e->offset[0] = c.offset[0];
+                e->offset[1] = c.offset[1];
+            }
+        }
+        hud.time.pos[0] = c.pos[0];
+        hud.time.pos[1] = c.pos[1];
+        hud.time.counter.offset[0] = c.offset[0];
+        hud.time.counter.offset[1] = c.offset[1];
+        hud.winicon.useiconupto = 4;
+        WinIconRig rig;
+        HudView view;
+        view.time_limit = 99;
+        view.side[0].life = view.side[0].life_max = 1000;
+        view.side[1].power = view.side[1].power_max = 3000;
+        view.side[0].wins = 3;
+        view.side[0].rounds = rig.records({{KoNormal, 0}, {KoNormal, 0}, {KoNormal, 0}});
+        BitmapPtr target = hud_target();
+        draw_hud(hud, target.get(), 0, view);
+        EXPECT_EQ(differing_pixels(target.get(), hud_target().get()), 0);
+    }
+}
+
 TEST(HudWinIcons, KindsPickTheirIconsLostRoundsAreSkippedAndPerfectIsAddedOnTop) {
     WinIconRig rig;
     HudView view;
