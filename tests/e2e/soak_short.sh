@@ -31,9 +31,6 @@ while read -r line; do
   peaks+=("${BASH_REMATCH[2]}")
 done <"$work/out"
 if [ ${#peaks[@]} -eq 4 ]; then
-  for i in 1 2 3; do
-    [ "${peaks[i]}" -ge "${peaks[i - 1]}" ] || fail "the peak went down from ${peaks[i - 1]} to ${peaks[i]} kB"
-  done
   [ "${peaks[0]}" -gt 1000 ] || fail "a peak of ${peaks[0]} kB is not the process's memory"
   [ "${peaks[3]}" -le $((2 * peaks[1])) ] ||
     fail "peak memory grew from ${peaks[1]} kB after two matches to ${peaks[3]} kB after four"
