@@ -3,6 +3,7 @@
 // drawn under a moving camera.
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/app.h"
@@ -36,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     camera_reset();
     for (int tick = 0; tick < 40; ++tick) {
         bg_tick(stage->background);
-        camera.x += tick < 20 ? 7 : -11;
-        camera.y += tick % 3 - 1;
+        // Bounds from the file may hold the camera at the ends of an int: the moves stop there.
+        camera.x = int32_t(std::clamp<int64_t>(int64_t(camera.x) + (tick < 20 ? 7 : -11), INT32_MIN, INT32_MAX));
+        camera.y = int32_t(std::clamp<int64_t>(int64_t(camera.y) + tick % 3 - 1, INT32_MIN, INT32_MAX));
         camera_update();
         if (tick % 13 == 0) {
             bg_draw_layer(stage->background, scene, 0);

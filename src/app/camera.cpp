@@ -1,15 +1,18 @@
 // camera.cpp: the fight camera: following the fighters, the stage's limits,
 // the screen edges it offers, and the keypad nudges.
+#include <cstdint>
+
 #include "app/scene.h"
 #include "fight/player.h"
 
 Camera camera;
 
+// A stage's bounds may reach the ends of an int; a nudge there stops instead of wrapping.
 void debug_camera_keys() {
-    if (key[KEY_6_PAD]) camera.x += 1;
-    if (key[KEY_4_PAD]) camera.x -= 1;
-    if (key[KEY_8_PAD]) camera.y -= 1;
-    if (key[KEY_2_PAD]) camera.y += 1;
+    if (key[KEY_6_PAD] && camera.x < INT32_MAX) camera.x += 1;
+    if (key[KEY_4_PAD] && camera.x > INT32_MIN) camera.x -= 1;
+    if (key[KEY_8_PAD] && camera.y > INT32_MIN) camera.y -= 1;
+    if (key[KEY_2_PAD] && camera.y < INT32_MAX) camera.y += 1;
 }
 
 void camera_reset() {

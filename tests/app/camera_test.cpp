@@ -2,6 +2,7 @@
 // edges it offers to the fighters, and the keypad nudges.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/scene.h"
@@ -160,6 +161,23 @@ TEST_F(CameraTest, KeypadNudgesOneUnitPerCall) {
     debug_camera_keys();
     EXPECT_EQ(camera.x, 1);
     EXPECT_EQ(camera.y, 1);
+    // At the ends of an int the nudge stops.
+    camera.x = INT32_MIN;
+    camera.y = INT32_MIN;
+    debug_camera_keys();
+    EXPECT_EQ(camera.x, INT32_MIN);
+    EXPECT_EQ(camera.y, INT32_MIN);
+    key[KEY_4_PAD] = 0;
+    key[KEY_8_PAD] = 0;
+    key[KEY_6_PAD] = 1;
+    key[KEY_2_PAD] = 1;
+    camera.x = INT32_MAX;
+    camera.y = INT32_MAX;
+    debug_camera_keys();
+    EXPECT_EQ(camera.x, INT32_MAX);
+    EXPECT_EQ(camera.y, INT32_MAX);
+    key[KEY_6_PAD] = 0;
+    key[KEY_2_PAD] = 0;
 }
 
 }  // namespace
