@@ -1,11 +1,16 @@
 // ai_file.cpp: the learning opponent's data file of one ordered pairing: name, bytes, load and save.
 #include <allegro.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "character/character.h"
 #include "fight/player.h"
 #include "input/input.h"
 
@@ -33,8 +38,9 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads one node; false when the file holds no further complete node.
-// `remaining` bounds every count before it sizes an array.
-bool read_node(std::FILE* f, int64_t& remaining, AiNode& node) {
+// `remaining` bounds every count before it sizes an array; scores beyond
+// `command_limit` are read past and dropped, so a swollen count cannot grow.
+bool read_node(std::FILE* f, int64_t& remaining, int command_limit, AiNode& node) {
     uint8_t fixed[NodeFixedBytes];
     if (remaining < NodeFixedBytes || std::fread(fixed, 1, sizeof fixed, f) != sizeof fixed) return false;
     remaining -= NodeFixedBytes;
@@ -55,12 +61,13 @@ bool read_node(std::FILE* f, int64_t& remaining, AiNode& node) {
         if (std::fread(body.data(), 1, bytes, f) != bytes) return false;
         remaining -= static_cast<int64_t>(bytes);
 
-        situation.count = count;
+        const int32_t kept = std::min(count, command_limit);
+        situation.count = kept;
         situation.reserved = get_int(head + 4);
-        situation.good.resize(count);
-        situation.bad.resize(count);
-        situation.use.assign(body.begin() + 8 * int64_t{count}, body.end());
-        for (int32_t i = 0; i < count; ++i) {
+        situation.good.resize(kept);
+        situation.bad.resize(kept);
+        situation.use.assign(body.begin() + 8 * int64_t{count}, body.begin() + 8 * int64_t{count} + kept);
+        for (int32_t i = 0; i < kept; ++i) {
             situation.good[i] = get_int(&body[4 * size_t(i)]);
             situation.bad[i] = get_int(&body[4 * (size_t(count) + i)]);
         }
@@ -77,6 +84,25 @@ void split_base(std::string_view base, std::string_view& dir, std::string_view& 
     const size_t dot = rest.rfind('.');
     bare = rest.substr(0, dot);
     ext = dot == std::string_view::npos ? std::string_view{} : rest.substr(dot + 1);
+}
+
+// Paths whose file exists but failed to load: saving over them would replace
+// everything they learned with what this run learned from nothing.
+std::vector<std::string>& unreadable_files() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+bool known_unreadable(const std::string& path) {
+    const auto& paths = unreadable_files();
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// The mode a new file would get: what the process's umask leaves of 0666.
+mode_t new_file_mode() {
+    const mode_t mask = umask(022);
+    umask(mask);
+    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -119,23 +145,44 @@ std::vector<uint8_t> ai_serialise(const AiNode* tree) {
 
 // Truncating the target first would lose the learned scores on a full disk or a
 // crash; the new bytes go to a file beside it that replaces it only when whole.
+// The temporary name is unique and created exclusively, so a link planted there
+// is not followed and two processes saving the same pairing never share it. A
+// target the player may not write is kept, and a replaced file keeps its mode.
 bool ai_write_file(const std::string& path, const AiNode* tree) {
+    mode_t mode = new_file_mode();
+    const int existing = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (existing >= 0) {
+        struct stat st {};
+        const bool regular = fstat(existing, &st) == 0 && S_ISREG(st.st_mode);
+        close(existing);
+        if (!regular) return false;
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
     const std::vector<uint8_t> bytes = ai_serialise(tree);
-    const std::string temporary = path + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, mode) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
+    if (!ok) unlink(temporary.c_str());
     return ok;
 }
 
-AiReadResult ai_read_file(const std::string& path, AiNode*& tree) {
+AiReadResult ai_read_file(const std::string& path, AiNode*& tree, int command_limit) {
     tree = nullptr;
     const int64_t size = file_size_ex(path.c_str());
     if (size <= 0) return AiReadResult::NoFile;
+    if (size > static_cast<int64_t>(MaxAiFileSize)) return AiReadResult::TooLarge;
     FilePtr f(std::fopen(path.c_str(), "rb"));
     if (!f) return AiReadResult::CantOpen;
 
@@ -146,9 +193,9 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree) {
 
     int64_t remaining = size - AiHeaderSize;
     AiNode* last = nullptr;
-    while (true) {
+    for (int nodes = 0; nodes < MaxAiNodes; ++nodes) {
         AiNode read;
-        if (!read_node(f.get(), remaining, read)) break;
+        if (!read_node(f.get(), remaining, std::max(command_limit, 0), read)) break;
         AiNode* node = ai_new_node(read.key, 0);
         AiNode* lower = last;
         *node = std::move(read);
@@ -162,9 +209,17 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree) {
 
 void ai_load(Player& player, const std::string& path) {
     AiNode* tree = nullptr;
-    switch (ai_read_file(path, tree)) {
+    const int commands = player.chardata ? static_cast<int>(player.chardata->commands.size()) : 0;
+    const AiReadResult result = ai_read_file(path, tree, commands);
+    if (result != AiReadResult::NoFile && result != AiReadResult::Loaded && !known_unreadable(path))
+        unreadable_files().push_back(path);
+    switch (result) {
         case AiReadResult::NoFile: return;
         case AiReadResult::CantOpen: report_error("can't load AI data"); return;
+        case AiReadResult::TooLarge:
+            report_error(fill_message("can't load AI data: %s is larger than %s bytes",
+                                      {path, std::to_string(MaxAiFileSize)}));
+            return;
         case AiReadResult::Invalid: report_error("invalid AI data"); return;
         case AiReadResult::Loaded: break;
     }
@@ -177,5 +232,9 @@ void ai_load(Player& player, const std::string& path) {
 }
 
 void ai_save(Player& player, const std::string& path) {
+    if (known_unreadable(path)) {
+        report_error(fill_message("can't save AI data: %s could not be loaded, it is kept as it is", {path}));
+        return;
+    }
     if (!ai_write_file(path, player.ai_tree)) report_error("can't save AI data, disk full?");
 }

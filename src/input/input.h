@@ -1,6 +1,7 @@
 // input.h: key history, command files and recognizer, learning computer opponent.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,7 +151,12 @@ bool ai_command_active(const Player& player, int index);
 // "Vostri60701.exe" and its zero in 16 bytes, then 16 zero bytes.
 constexpr int AiHeaderSize = 32;
 
-enum class AiReadResult { NoFile, CantOpen, Invalid, Loaded };
+enum class AiReadResult { NoFile, CantOpen, TooLarge, Invalid, Loaded };
+
+// Bounds on what a learning file may make the reader allocate: a pairing has a
+// node per state of the opponent and a score per command of the character.
+constexpr uint64_t MaxAiFileSize = 64u * 1024u * 1024u;
+constexpr int MaxAiNodes = 10000;
 
 // dir + bare name + "_vs_" + enemy bare name + "." + ext, from the character's
 // `ai` file, or its roster DEF with the extension "ai" when that is empty.
@@ -162,11 +168,15 @@ std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fu
 std::string ai_file_name(const Player& player);
 // The file's bytes for a tree (header, then nodes from the lowest key up).
 std::vector<uint8_t> ai_serialise(const AiNode* tree);
-// Writes beside the target and renames over it; false leaves the old file as it was.
+// Writes beside the target and renames over it, keeping its mode; false leaves
+// the old file as it was (also when the player may not write it).
 bool ai_write_file(const std::string& path, const AiNode* tree);
-// `tree` receives the nodes read (null when the file holds none).
-AiReadResult ai_read_file(const std::string& path, AiNode*& tree);
-// Missing file: nothing happens. A file with nodes replaces the side's tree.
+// `tree` receives the nodes read (null when the file holds none), at most
+// MaxAiNodes of them, each situation cut to `command_limit` commands.
+AiReadResult ai_read_file(const std::string& path, AiNode*& tree,
+                          int command_limit = std::numeric_limits<int>::max());
+// Missing file: nothing happens. A file with nodes replaces the side's tree. A
+// file that exists but fails to load is never saved over for the rest of the run.
 void ai_load(Player& player);
 void ai_load(Player& player, const std::string& path);
 // Reports "can't save AI data, disk full?" when the file cannot be written.

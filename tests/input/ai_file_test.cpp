@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "character/character.h"
+#include "error_capture.h"
+#include "fight/player.h"
 #include "input/input.h"
 
 namespace fs = std::filesystem;
@@ -197,12 +203,6 @@ TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     const std::vector<uint8_t> before = read_bytes(file);
     sample_tree(new_tree.tree, 2000);
 
-    // The temporary file cannot be created.
-    fs::create_directory(dir / "alpha_vs_beta.ai.tmp");
-    EXPECT_FALSE(ai_write_file(file.string(), new_tree.tree));
-    EXPECT_EQ(read_bytes(file), before);
-    fs::remove(dir / "alpha_vs_beta.ai.tmp");
-
     // The disk fills up part way through the write.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -215,7 +215,7 @@ TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
     EXPECT_EQ(read_bytes(file), before);
-    EXPECT_FALSE(fs::exists(dir / "alpha_vs_beta.ai.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "a temporary file was left";
 
     // The folder is gone.
     EXPECT_FALSE(ai_write_file((dir / "no_such_dir" / "x.ai").string(), new_tree.tree));
@@ -322,3 +322,178 @@ TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `body` in a child process without root's rights, where file modes bind;
+// its result is the child's exit code (0 = every check held).
+int as_unprivileged(const fs::path& dir, int (*body)(const fs::path&)) {
+    fs::permissions(dir, fs::perms::all);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body(dir));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+mode_t mode_of(const fs::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+TEST(AiFile, ASaveKeepsTheReplacedFilesModeAndNeverReplacesOneThePlayerMayNotWrite) {
+    const fs::path dir = scratch_dir("modes");
+    const int result = as_unprivileged(dir, [](const fs::path& d) {
+        TreeGuard old_tree, new_tree;
+        sample_tree(old_tree.tree, 1);
+        sample_tree(new_tree.tree, 3);
+        const fs::path kept = d / "kept_vs_b.ai";
+        if (!ai_write_file(kept.string(), old_tree.tree) || chmod(kept.c_str(), 0640) != 0) return 1;
+        if (!ai_write_file(kept.string(), new_tree.tree)) return 2;
+        if (mode_of(kept) != 0640 || read_bytes(kept) != ai_serialise(new_tree.tree)) return 3;
+
+        const fs::path read_only = d / "ro_vs_b.ai";
+        if (!ai_write_file(read_only.string(), old_tree.tree) || chmod(read_only.c_str(), 0444) != 0) return 4;
+        if (ai_write_file(read_only.string(), new_tree.tree)) return 5;
+        if (mode_of(read_only) != 0444 || read_bytes(read_only) != ai_serialise(old_tree.tree)) return 6;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST(AiFile, ALinkPlantedWhereTheTemporaryFileWouldGoIsNotFollowed) {
+    const fs::path dir = scratch_dir("planted_link");
+    const fs::path file = dir / "alpha_vs_beta.ai";
+    const fs::path victim = dir / "victim.txt";
+    write_bytes(victim, {'k', 'e', 'e', 'p'});
+    for (const char* suffix : {".tmp", ".XXXXXX"}) fs::create_symlink(victim, fs::path(file.string() + suffix));
+    TreeGuard tree;
+    sample_tree(tree.tree, 2);
+    ASSERT_TRUE(ai_write_file(file.string(), tree.tree));
+    EXPECT_EQ(read_bytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(read_bytes(file), ai_serialise(tree.tree));
+}
+
+TEST(AiFile, TwoProcessesSavingOnePairingLeaveOneWholeFile) {
+    const fs::path dir = scratch_dir("two_writers");
+    const fs::path file = dir / "alpha_vs_beta.ai";
+    TreeGuard small, large;
+    sample_tree(small.tree, 1);
+    sample_tree(large.tree, 400);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        if (writers[w] == 0) {
+            for (int i = 0; i < 150; ++i)
+                if (!ai_write_file(file.string(), w == 0 ? small.tree : large.tree)) _exit(1);
+            _exit(0);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed on a disk with room";
+    }
+    const std::vector<uint8_t> bytes = read_bytes(file);
+    EXPECT_TRUE(bytes == ai_serialise(small.tree) || bytes == ai_serialise(large.tree));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "a temporary file was left";
+}
+
+TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        const char* load_message;
+    };
+    const std::vector<Case> cases = {
+        {"wrong tag", header_bytes("Other"), "invalid AI data"},
+        {"larger than the cap", {}, "can't load AI data: "},
+    };
+    const fs::path dir = scratch_dir("unreadable");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path file = dir / ("case" + std::to_string(n++) + "_vs_b.ai");
+        write_bytes(file, c.bytes);
+        if (c.bytes.empty()) fs::resize_file(file, MaxAiFileSize + 1);
+        const auto size_before = fs::file_size(file);
+        CharacterData data;
+        data.commands.resize(2);
+        Player cpu;
+        cpu.chardata = &data;
+        sample_tree(cpu.ai_tree, 2);
+        ErrorCapture errors;
+        ai_load(cpu, file.string());
+        ai_save(cpu, file.string());
+        ai_release_tree(cpu.ai_tree);
+        ASSERT_EQ(errors.messages.size(), 2u);
+        EXPECT_EQ(errors.messages[0].rfind(c.load_message, 0), 0u) << errors.messages[0];
+        EXPECT_EQ(errors.messages[1].rfind("can't save AI data", 0), 0u) << errors.messages[1];
+        EXPECT_EQ(fs::file_size(file), size_before);
+    }
+
+    // Unreadable through its mode: only binds without root's rights.
+    const int result = as_unprivileged(dir, [](const fs::path& d) {
+        const fs::path file = d / "locked_vs_b.ai";
+        TreeGuard tree;
+        sample_tree(tree.tree, 2);
+        if (!ai_write_file(file.string(), tree.tree) || chmod(file.c_str(), 0) != 0) return 1;
+        CharacterData data;
+        data.commands.resize(2);
+        Player cpu;
+        cpu.chardata = &data;
+        ErrorCapture errors;
+        ai_load(cpu, file.string());
+        ai_save(cpu, file.string());
+        ai_release_tree(cpu.ai_tree);
+        if (errors.messages.size() != 2 || errors.messages[0] != "can't load AI data") return 2;
+        if (chmod(file.c_str(), 0600) != 0 || read_bytes(file) != ai_serialise(tree.tree)) return 3;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST(AiFile, ReadingIsBoundedByTheCharactersCommandsAndANodeCount) {
+    const fs::path dir = scratch_dir("bounds");
+    // One node whose situations claim far more commands than the character has.
+    TreeGuard swollen;
+    sample_tree(swollen.tree, 3000);
+    const fs::path file = dir / "swollen_vs_b.ai";
+    ASSERT_TRUE(ai_write_file(file.string(), swollen.tree));
+    TreeGuard cut;
+    ASSERT_EQ(ai_read_file(file.string(), cut.tree, 5), AiReadResult::Loaded);
+    int nodes = 0;
+    for (const AiNode* n = ai_lowest(cut.tree); n; n = n->higher, ++nodes) {
+        for (const AiSituation& s : n->situations) {
+            EXPECT_EQ(s.count, 5);
+            EXPECT_EQ(s.good.size(), 5u);
+            EXPECT_EQ(s.use.size(), 5u);
+        }
+    }
+    EXPECT_EQ(nodes, 3);
+    // The kept scores are the first ones of each situation, in order.
+    const AiNode* first_cut = ai_lowest(cut.tree);
+    const AiNode* first_source = ai_lowest(swollen.tree);
+    for (int k = 0; k < AiSituationCount; ++k) {
+        EXPECT_EQ(first_cut->situations[k].good,
+                  std::vector<int>(first_source->situations[k].good.begin(), first_source->situations[k].good.begin() + 5));
+        EXPECT_EQ(first_cut->situations[k].use,
+                  std::vector<uint8_t>(first_source->situations[k].use.begin(), first_source->situations[k].use.begin() + 5));
+    }
+
+    // Zeros after the header read as empty nodes: no more than the node bound.
+    std::vector<uint8_t> zeros = header_bytes();
+    zeros.resize(32 + size_t(MaxAiNodes + 500) * (16 + 4 * 8), 0);
+    write_bytes(dir / "zeros_vs_b.ai", zeros);
+    TreeGuard empty_nodes;
+    ASSERT_EQ(ai_read_file((dir / "zeros_vs_b.ai").string(), empty_nodes.tree, 5), AiReadResult::Loaded);
+    nodes = 0;
+    for (const AiNode* n = ai_lowest(empty_nodes.tree); n; n = n->higher) ++nodes;
+    EXPECT_EQ(nodes, MaxAiNodes);
+}
