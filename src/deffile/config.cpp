@@ -14,7 +14,7 @@ constexpr std::int32_t NoLimit = std::numeric_limits<std::int32_t>::max();
 
 enum class Check {
     Integer,      // is_integer_text, then min..max
-    ColourDepth,  // is_integer_text, then 8, 16, 24 or 32
+    ColourDepth,  // is_integer_text, then 16, 24 or 32
     Number,       // is_number_text, no range
     Motif,        // an existing file, taken apart into a FileName
     StartStage,   // an existing file, kept as text
@@ -78,8 +78,8 @@ constexpr ConfigKey ConfigKeys[] = {
     integer(SectionDebug, "Speedup", &R::Speedup, 0, 1),
     special(SectionDebug, "StartStage", Check::StartStage),
 
-    integer(SectionVideo, "Width", &R::Width, 1, NoLimit),
-    integer(SectionVideo, "Height", &R::Height, 1, NoLimit),
+    integer(SectionVideo, "Width", &R::Width, 1, MaxScreenSide),
+    integer(SectionVideo, "Height", &R::Height, 1, MaxScreenSide),
     {SectionVideo, "Depth", "Depth", Check::ColourDepth, &R::Depth},
     integer(SectionVideo, "Stretch", &R::Stretch, 0, 1),
     integer(SectionVideo, "DoubleRes", &R::DoubleRes, 0, 3),
@@ -178,7 +178,9 @@ void store_integer(ConfigRecord& config, const ConfigKey& row, std::string_view 
         return;
     }
     const std::int32_t n = read_int_at(value, 0);
-    const bool in_range = row.check == Check::ColourDepth ? (n == 8 || n == 16 || n == 24 || n == 32)
+    // 8 bits is refused: nothing sets the palette or the colour map that drawing at
+    // that depth needs.
+    const bool in_range = row.check == Check::ColourDepth ? (n == 16 || n == 24 || n == 32)
                                                           : (n >= row.min && n <= row.max);
     const bool accepted = int_text_fits(value) && in_range;
     if (!accepted) {

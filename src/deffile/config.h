@@ -21,6 +21,11 @@ enum : int {
 
 constexpr std::size_t ConfigTextWidth = 199;  // keys, values, StartStage, CDADevice
 
+// The largest Width or Height taken. The library sizes a bitmap in int arithmetic
+// (width x height x 4 bytes at 32 bits), which this keeps from overflowing, and a
+// window side stays within what the X protocol can carry.
+constexpr std::int32_t MaxScreenSide = 16384;
+
 // Every field starts at its default; load_config then overrides what the
 // file gives and checks.
 struct ConfigRecord {
@@ -53,7 +58,7 @@ struct ConfigRecord {
     // [Video]
     std::int32_t Width = 320;
     std::int32_t Height = 240;
-    std::int32_t Depth = 16;
+    std::int32_t Depth = 16;  // 16, 24 or 32
     std::int32_t Stretch = 0;
     std::int32_t DoubleRes = 0;
     std::int32_t Vesamode = 0;

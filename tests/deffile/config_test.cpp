@@ -49,8 +49,8 @@ std::vector<IntKey> integer_keys() {
         {"[Debug]", "AllowDebugMode", "AllowDebugMode", "DEBUG", 0, 1, 1, FIELD(AllowDebugMode)},
         {"[Debug]", "AllowDebugKeys", "AllowDebugKeys", "DEBUG", 0, 1, 0, FIELD(AllowDebugKeys)},
         {"[Debug]", "Speedup", "Speedup", "DEBUG", 0, 1, 0, FIELD(Speedup)},
-        {"[Video]", "Width", "Width", "VIDEO", 1, INT_MAX, 320, FIELD(Width)},
-        {"[Video]", "Height", "Height", "VIDEO", 1, INT_MAX, 240, FIELD(Height)},
+        {"[Video]", "Width", "Width", "VIDEO", 1, MaxScreenSide, 320, FIELD(Width)},
+        {"[Video]", "Height", "Height", "VIDEO", 1, MaxScreenSide, 240, FIELD(Height)},
         {"[Video]", "Stretch", "Stretch", "VIDEO", 0, 1, 0, FIELD(Stretch)},
         {"[Video]", "DoubleRes", "DoubleRes", "VIDEO", 0, 3, 0, FIELD(DoubleRes)},
         {"[Video]", "VRetrace", "VRetrace", "VIDEO", 0, 1, 0, FIELD(VRetrace)},
@@ -155,13 +155,14 @@ TEST(ConfigFile, EveryIntegerKeyAcceptsItsRangeAndRejectsTheRest) {
     }
 }
 
-TEST(ConfigFile, ColourDepthTakesOnlyTheFourDepths) {
-    for (int depth : {8, 16, 24, 32}) {
+TEST(ConfigFile, ColourDepthTakesOnlyTheThreeDrawableDepths) {
+    for (int depth : {16, 24, 32}) {
         ErrorCapture errors;
         EXPECT_EQ(config_from("[Video]\nDepth = " + std::to_string(depth)).Depth, depth);
         EXPECT_TRUE(errors.messages.empty());
     }
-    for (const char* value : {"15", "0", "-16", "64"}) {
+    // 8 bits would need a palette and a colour map that nothing sets.
+    for (const char* value : {"8", "15", "0", "-16", "64"}) {
         ErrorCapture errors;
         EXPECT_EQ(config_from(std::string("[Video]\nDepth = ") + value).Depth, 16) << value;
         EXPECT_EQ(errors.messages, Messages{"illegal Depth value in configuration file [VIDEO]"}) << value;
@@ -169,6 +170,35 @@ TEST(ConfigFile, ColourDepthTakesOnlyTheFourDepths) {
     ErrorCapture errors;
     EXPECT_EQ(config_from("[Video]\nDepth = sixteen").Depth, 16);
     EXPECT_EQ(errors.messages, Messages{"error: Depth value in configuration file [VIDEO] is not an integer"});
+}
+
+TEST(ConfigFile, ScreenSizesTheLibraryCannotAllocateAreRefused) {
+    const std::string width_illegal = "illegal Width value in configuration file [VIDEO]";
+    const std::string height_illegal = "illegal Height value in configuration file [VIDEO]";
+    struct Case {
+        std::string width, height;
+        std::int32_t kept_width, kept_height;
+        Messages messages;
+    };
+    const std::vector<Case> cases = {
+        {"2000", "1500", 2000, 1500, {}},
+        {"16384", "16384", 16384, 16384, {}},
+        {"16385", "240", 320, 240, {width_illegal}},
+        {"65536", "32768", 320, 240, {width_illegal, height_illegal}},
+        {"2147483647", "2147483647", 320, 240, {width_illegal, height_illegal}},
+        {"640", "2147483647", 640, 240, {height_illegal}},
+        {"1", "1", 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width + "x" + c.height);
+        ErrorCapture errors;
+        const ConfigRecord config = config_from("[Video]\nWidth = " + c.width + "\nHeight = " + c.height);
+        EXPECT_EQ(config.Width, c.kept_width);
+        EXPECT_EQ(config.Height, c.kept_height);
+        EXPECT_EQ(errors.messages, c.messages);
+        // Whatever is kept fits the library's int arithmetic at 32 bits a pixel.
+        EXPECT_LE(std::int64_t(config.Width) * config.Height * 4, std::int64_t(INT_MAX));
+    }
 }
 
 TEST(ConfigFile, MultipliersAreNumbersWithoutRange) {
