@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct FileName;
@@ -94,10 +95,16 @@ struct SffSubfile {
 
 // Reads the subfile header at offset; false when it does not fit in the file.
 bool read_sff_subfile(const uint8_t* data, size_t size, size_t offset, SffSubfile& out);
-// Where a sprite or sound archive's chain goes after the subfile at offset:
-// next_offset, or 0 when the chain ends there (0, at or past the end of the
-// file, or not forward of offset, which would loop).
-size_t next_subfile_offset(size_t file_size, size_t offset, uint32_t next_offset);
+// The walk along a sprite or sound archive's chain of subfiles, which may point
+// anywhere in the file, backwards included.
+struct SubfileChain {
+    size_t file_size = 0;
+    std::unordered_set<size_t> visited;  // offsets of the subfiles read so far
+};
+// Where the chain goes after the subfile at offset: next_offset, or 0 when the
+// chain ends there (0, at or past the end of the file, or a subfile already
+// read, which would repeat the loop until the archive's count is filled).
+size_t next_subfile_offset(SubfileChain& chain, size_t offset, uint32_t next_offset);
 
 // Reads a whole file by its fullname. An empty fullname gives nothing silently;
 // a missing or short file reports "Can't find file: %s" / "Can't read file: %s".

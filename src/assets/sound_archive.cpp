@@ -24,6 +24,7 @@ void load_sound_archive_bytes(SoundArchive& archive, const uint8_t* data, size_t
     archive.sounds.clear();
     archive.sounds.resize(static_cast<size_t>(count));
 
+    SubfileChain chain{size, {}};
     size_t offset = SndHeaderSize;
     for (int32_t i = 0; i < count && offset != 0; ++i) {
         SndSubfile sub;
@@ -33,7 +34,7 @@ void load_sound_archive_bytes(SoundArchive& archive, const uint8_t* data, size_t
         entry.number = sub.number;
         // A WAV cut by the end of the file is not read at all.
         if (sub.data_in_file) entry.sample = convert_wav(data + offset + SndSubfileHeaderSize, sub.data_length);
-        offset = next_subfile_offset(size, offset, sub.next_offset);
+        offset = next_subfile_offset(chain, offset, sub.next_offset);
     }
 }
 

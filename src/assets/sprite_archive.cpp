@@ -31,9 +31,9 @@ FileBytes read_whole_file(const FileName& file) {
     return bytes;
 }
 
-size_t next_subfile_offset(size_t file_size, size_t offset, uint32_t next_offset) {
-    // Real archives always chain forward; anything else would revisit a subfile.
-    if (next_offset == 0 || next_offset >= file_size || next_offset <= offset) return 0;
+size_t next_subfile_offset(SubfileChain& chain, size_t offset, uint32_t next_offset) {
+    chain.visited.insert(offset);
+    if (next_offset == 0 || next_offset >= chain.file_size || chain.visited.count(next_offset) != 0) return 0;
     return next_offset;
 }
 
@@ -73,6 +73,7 @@ void load_sprite_archive_bytes(SpriteArchive& archive, const uint8_t* data, size
     archive.sprites.assign(static_cast<size_t>(count), Sprite{});
 
     const uint8_t* current_palette = nullptr;
+    SubfileChain chain{size, {}};
     size_t offset = SffHeaderSize;
     for (int32_t i = 0; i < count && offset != 0; ++i) {
         SffSubfile sub;
@@ -107,7 +108,7 @@ void load_sprite_archive_bytes(SpriteArchive& archive, const uint8_t* data, size
                 sprite.link_index = link;
             }
         }
-        offset = next_subfile_offset(size, offset, sub.next_offset);
+        offset = next_subfile_offset(chain, offset, sub.next_offset);
     }
 
     // From the end, so a chain of forward links resolves fully.

@@ -77,3 +77,48 @@ inline std::vector<uint8_t> test_indices(int width, int height) {
 inline int converted_colour(const uint8_t* rgb8) {
     return makecol(_rgb_scale_6[rgb8[0] >> 2], _rgb_scale_6[rgb8[1] >> 2], _rgb_scale_6[rgb8[2] >> 2]);
 }
+
+// Offsets of an archive's subfiles in the order they are stored, following the
+// forward chain the archive writers make from the first subfile.
+inline std::vector<size_t> stored_subfile_offsets(const Bytes& archive, size_t first) {
+    std::vector<size_t> offsets;
+    for (size_t at = first; at != 0 && at + 4 <= archive.size();) {
+        offsets.push_back(at);
+        at = static_cast<size_t>(archive[at] | archive[at + 1] << 8 | archive[at + 2] << 16 |
+                                 uint32_t(archive[at + 3]) << 24);
+    }
+    return offsets;
+}
+
+// The archive with its chain rewritten to visit the stored subfiles in the order
+// given (positions in storage order); the last one visited ends the chain.
+inline Bytes rechained(Bytes archive, size_t first, const std::vector<int>& visit) {
+    const std::vector<size_t> offsets = stored_subfile_offsets(archive, first);
+    for (size_t i = 0; i < visit.size(); ++i) {
+        const uint32_t next = i + 1 < visit.size() ? static_cast<uint32_t>(offsets[size_t(visit[i + 1])]) : 0;
+        for (int b = 0; b < 4; ++b) archive[offsets[size_t(visit[i])] + b] = static_cast<uint8_t>(next >> (8 * b));
+    }
+    return archive;
+}
+
+// Storage orders for chain tests: the number of each subfile in storage order (the first
+// always at the start); a chain that visits them by number points back in all but the first.
+struct StorageOrder {
+    const char* name;
+    std::vector<int> stored;
+};
+inline const std::vector<StorageOrder>& storage_orders() {
+    static const std::vector<StorageOrder> orders = {
+        {"stored in chain order", {0, 1, 2}},
+        {"stored 0, 2, 1", {0, 2, 1}},
+        {"stored 0, 3, 2, 1", {0, 3, 2, 1}},
+        {"stored 0, 2, 3, 1", {0, 2, 3, 1}},
+    };
+    return orders;
+}
+// The storage positions a chain by number visits: the inverse of the storage order.
+inline std::vector<int> visit_by_number(const std::vector<int>& stored) {
+    std::vector<int> visit(stored.size());
+    for (size_t k = 0; k < stored.size(); ++k) visit[size_t(stored[k])] = static_cast<int>(k);
+    return visit;
+}

@@ -159,6 +159,27 @@ TEST(SoundArchive, FindSoundReturnsTheFirstMatch) {
     EXPECT_EQ(find_sound(SoundArchive{}, 1, 1), nullptr);
 }
 
+TEST(SoundArchive, ChainIsFollowedWhereverItPoints) {
+    // Entry i is the subfile numbered i, wherever it is stored; its length tells it apart.
+    for (const StorageOrder& order : storage_orders()) {
+        SCOPED_TRACE(order.name);
+        std::vector<SndEntry> entries;
+        for (int number : order.stored) entries.push_back(sound(7, number, 10 + 5 * size_t(number)));
+        const Bytes bytes = rechained(encode_snd(entries), SndHeaderSize, visit_by_number(order.stored));
+        SoundArchive a;
+        load_sound_archive_bytes(a, bytes.data(), bytes.size());
+        ASSERT_EQ(a.sounds.size(), order.stored.size());
+        for (size_t i = 0; i < a.sounds.size(); ++i) {
+            SCOPED_TRACE(i);
+            const SoundEntry& e = a.sounds[i];
+            EXPECT_EQ(e.number, static_cast<int>(i));
+            ASSERT_NE(e.sample, nullptr);
+            EXPECT_EQ(e.sample->len, 10 + 5 * i);
+            EXPECT_EQ(find_sound(a, 7, static_cast<int>(i)), &e);
+        }
+    }
+}
+
 TEST(SoundArchive, MalformedArchivesAreReadWithinTheirBytes) {
     const Bytes three = encode_snd({sound(0, 0, 4), sound(0, 1, 5), sound(0, 2, 6)});
     const size_t second = 512 + 16 + sound(0, 0, 4).wav.size();

@@ -189,6 +189,26 @@ TEST(SpriteArchive, MalformedArchivesAreReadWithinTheirBytes) {
     }
 }
 
+TEST(SpriteArchive, ChainIsFollowedWhereverItPoints) {
+    // Sprite i is the subfile numbered i, wherever it is stored.
+    for (const StorageOrder& order : storage_orders()) {
+        SCOPED_TRACE(order.name);
+        std::vector<SffEntry> entries;
+        for (int number : order.stored) entries.push_back(own(0, number, number + 1));
+        SpriteArchive a = load_bytes(rechained(encode_sff(entries), SffHeaderSize, visit_by_number(order.stored)));
+        ASSERT_EQ(a.sprites.size(), order.stored.size());
+        for (size_t i = 0; i < a.sprites.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Sprite& s = a.sprites[i];
+            EXPECT_EQ(s.number, static_cast<int>(i));
+            const Bytes expected = seeded_pcx(static_cast<int>(i) + 1);
+            ASSERT_EQ(s.pcx_size, static_cast<int32_t>(expected.size()));
+            EXPECT_EQ(std::memcmp(s.pcx_data.get(), expected.data(), expected.size()), 0);
+            EXPECT_EQ(find_sprite(a, 0, static_cast<int>(i)), &s);
+        }
+    }
+}
+
 TEST(SpriteArchive, ImageTooShortForAPaletteBringsNone) {
     SffEntry tiny;
     tiny.pcx = Bytes(200, 0);

@@ -237,6 +237,7 @@ bool list_sprite_archive(const std::string& archive_path, std::string& out, std:
     uint32_t count = 0;
     if (!open_listing(archive_path, "sprite", SffCountOffset, bytes, count, out, errors)) return false;
     out += "index group number axis_x axis_y size palette link\n";
+    SubfileChain chain{bytes.size(), {}};
     size_t offset = SffHeaderSize;
     for (uint32_t i = 0; i < count && offset != 0; ++i) {
         SffSubfile sub;
@@ -247,7 +248,7 @@ bool list_sprite_archive(const std::string& archive_path, std::string& out, std:
                       sub.data_length == 0 ? std::to_string(sub.link_index).c_str() : "-");
         out += line;
         if (sub.data_length != 0 && !sub.data_in_file) out += "  (image data runs past the end of the file)\n";
-        offset = next_subfile_offset(bytes.size(), offset, sub.next_offset);
+        offset = next_subfile_offset(chain, offset, sub.next_offset);
     }
     return true;
 }
@@ -257,6 +258,7 @@ bool list_sound_archive(const std::string& archive_path, std::string& out, std::
     uint32_t count = 0;
     if (!open_listing(archive_path, "sound", SndCountOffset, bytes, count, out, errors)) return false;
     out += "index group number size format\n";
+    SubfileChain chain{bytes.size(), {}};
     size_t offset = SndHeaderSize;
     for (uint32_t i = 0; i < count && offset != 0; ++i) {
         SndSubfile sub;
@@ -270,7 +272,7 @@ bool list_sound_archive(const std::string& archive_path, std::string& out, std::
         }
         out += std::to_string(i) + " " + std::to_string(sub.group) + " " + std::to_string(sub.number) + " " +
                std::to_string(sub.data_length) + " " + format + "\n";
-        offset = next_subfile_offset(bytes.size(), offset, sub.next_offset);
+        offset = next_subfile_offset(chain, offset, sub.next_offset);
     }
     return true;
 }
