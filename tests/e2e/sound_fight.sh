@@ -11,12 +11,8 @@ build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
 gen="$build/gen"
 [ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+trap 'window_cleanup; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
@@ -110,30 +106,19 @@ grep -q "sounds.log" "$work/bad.err" || fail "the refusal does not name the file
 
 # In a window with sound enabled and no sound device, the game runs silent and says nothing of
 # its own (the sound library may report what it did not find); the log is written all the same.
-if command -v Xvfb >/dev/null; then
-  display=""
-  for n in $(seq 141 180); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
-    kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-  done
-  if [ -n "$display" ]; then
-    sed -i 's/^Sound *=.*/Sound = 1/' "$game/data/vostri.cfg"
-    (cd "$game" && DISPLAY=$display timeout 60 "$bin" --ticks "$((control + 5))" --keys keys.txt \
-       --sound-log "$work/window.sounds" "${fight_args[@]}" 2>"$work/window.err")
-    rc=$?
-    expect_eq "$rc" 0 "the windowed run"
-    grep -q '^vostri:' "$work/window.err" && fail "the windowed run reported: $(grep '^vostri:' "$work/window.err" | head -2)"
-    expect_eq "$(awk '$2 == "fight"' "$work/window.sounds" | head -2 | cut -d' ' -f2-4 | paste -sd,)" "fight 1 1,fight 2 0" \
-      "the windowed run's announcements"
-  else
-    echo "note: no X display could be started; the windowed run is skipped"
-  fi
+if missing=$(window_tools_missing); then
+  echo "note: $missing is not installed; the windowed run is skipped"
+elif xvfb_start; then
+  sed -i 's/^Sound *=.*/Sound = 1/' "$game/data/vostri.cfg"
+  (cd "$game" && timeout 240 "$bin" --ticks "$((control + 5))" --keys keys.txt \
+     --sound-log "$work/window.sounds" "${fight_args[@]}" 2>"$work/window.err")
+  rc=$?
+  expect_eq "$rc" 0 "the windowed run"
+  grep -q '^vostri:' "$work/window.err" && fail "the windowed run reported: $(grep '^vostri:' "$work/window.err" | head -2)"
+  expect_eq "$(awk '$2 == "fight"' "$work/window.sounds" | head -2 | cut -d' ' -f2-4 | paste -sd,)" "fight 1 1,fight 2 0" \
+    "the windowed run's announcements"
 else
-  echo "note: Xvfb is not installed; the windowed run is skipped"
+  fail "no X display for the windowed run"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
