@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real binary in a window on its own virtual X display: P held down writes 1.pcx and no
-# other, and Esc ends the program.
+# other, Esc ends the program; without a display the program says which one it could not open.
 set -uo pipefail
 bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
@@ -11,8 +11,19 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 die() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/game: /' "$work/game.err"; exit 1; }
 
+# No X server to talk to: exit 1 with a reason that names the display (Allegro gives none).
+# The display number is far beyond any a server picks for itself.
+for display in ":65000" ""; do
+  DISPLAY=$display timeout 120 "$bin" --ticks 1 --dir "$src/game" >/dev/null 2>"$work/nodisplay.err"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "with DISPLAY='$display' the program exited $rc, not 1"
+  grep -q "^vostri: can't start Allegro: .*DISPLAY" "$work/nodisplay.err" ||
+    fail "with DISPLAY='$display' the reason names no display: $(head -n 2 "$work/nodisplay.err")"
+done
+
 if missing=$(window_tools_missing); then
   echo "SKIPPED: $missing is not installed (scripts/deps.sh installs it); no window test run"
+  [ "$failures" -eq 0 ] || exit 1
   exit 0
 fi
 xvfb_start || exit 1
