@@ -381,6 +381,7 @@ void main_loop(Game& g) {
 
 void shutdown_shell() {
     state_log_close();
+    close_sound_log();
     if (headless_screen && screen == headless_screen.get()) screen = nullptr;
     headless_screen.reset();
     frame_buffer_owner.reset();
