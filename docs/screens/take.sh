@@ -11,9 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/game" "$work/game"
 
-# Enter on the title's first item (arcade); player 1 takes Kestra with its A button, player 2
-# (the computer) Gorran with its own; Enter takes the first stage.
-menus=("20 ENTER" "21" "40 A" "41" "45 COMMA" "46" "70 ENTER" "71")
+# The title menu shows until Enter on its first item (arcade) at tick 60; player 1 takes Kestra
+# with its A button, player 2 (the computer) Gorran with its own; Enter takes the first stage.
+menus=("60 ENTER" "61" "80 A" "81" "85 COMMA" "86" "110 ENTER" "111")
 run() {  # run TICKS KEYFILE LOG [--shot ...]
   local ticks=$1 keys=$2 log=$3
   shift 3
@@ -32,7 +32,7 @@ hit=$(awk -v s="$start" 'NR > 1 && $1 > s + 200 && p1 > 0 && ($10 < p1 || $19 < 
   NR > 1 { p1 = $10; p2 = $19 }' "$work/fight.log")
 [ -n "$hit" ] || { echo "take.sh: no hit in the fight" >&2; exit 1; }
 
-run $((hit + 5)) "$work/fight.keys" "$work/shots.log" --shot "60:$work/title.pcx" --shot "38:$work/select.pcx" \
+run $((hit + 5)) "$work/fight.keys" "$work/shots.log" --shot "50:$work/title.pcx" --shot "78:$work/select.pcx" \
   --shot "$((start - 20)):$work/versus.pcx" --shot "$((hit + 2)):$work/fight.pcx"
 for shot in title select versus fight; do
   "$build/gen" --png "$work/$shot.pcx" "$out/$shot.png"
