@@ -3,6 +3,8 @@
 #include <allegro.h>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,24 @@ struct Game {
     uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
     int32_t ticks_per_second = 60;  // fixed logic rate
 };
+
+// run_log.cpp: a headless run's text logs, every write checked. A failed write prints
+// "vostri: can't write the WHAT PATH: reason" once and ends the run (exit code 1).
+struct RunLogCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+struct RunLog {
+    const char* what;  // "state log", "sound log"
+    std::string path;
+    std::unique_ptr<std::FILE, RunLogCloser> file;
+    bool failed = false;
+};
+bool run_log_open(RunLog& log, const std::string& path, std::string& error);
+// Writes `line` and a newline; `flush` puts it on disk at once.
+void run_log_write(RunLog& log, const std::string& line, bool flush);
+void run_log_close(RunLog& log);
+// False once any log lost a line: the run's exit code is then 1.
+bool run_logs_complete();
 
 // options.cpp: the command line. Without arguments the program runs as a player expects;
 // the options drive headless, scripted runs for tests and tools.

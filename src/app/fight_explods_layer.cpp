@@ -2,6 +2,6 @@
 #include "app/scene.h"
 #include "fight/fight.h"
 
-void draw_fight_explods_layer(const Player& player, BITMAP* target, int layer) {
-    draw_explods(player, target, layer);
+void draw_fight_explods_layer(const Player& player, BITMAP* target, int layer, ExplodDrawCache& frame_sprites) {
+    draw_explods(player, target, layer, &frame_sprites);
 }

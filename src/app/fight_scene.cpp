@@ -67,17 +67,19 @@ void draw_fight(BITMAP* scene, BITMAP* frame) {
     Background* bg = camera.stage ? &camera.stage->background : nullptr;
     if (bg) bg_draw_layer(*bg, scene, 0);
     draw_overlay_layer(scene, 0);
+    // Sprites decoded for this frame's explods; freed with the frame, before any archive goes.
+    ExplodDrawCache explod_sprites;
     // At equal priority P1 is drawn over P2.
     for (int priority = LowestPriority; priority <= HighestPriority; ++priority) {
         draw_fighter(P2, scene, priority);
-        draw_fight_explods_layer(P2, scene, priority);
+        draw_fight_explods_layer(P2, scene, priority, explod_sprites);
         draw_fighter(P1, scene, priority);
-        draw_fight_explods_layer(P1, scene, priority);
+        draw_fight_explods_layer(P1, scene, priority, explod_sprites);
     }
     draw_overlay_layer(scene, 1);
     if (bg) bg_draw_layer(*bg, scene, 1);
-    draw_fight_explods_layer(P2, scene, ExplodsOnTopLayer);
-    draw_fight_explods_layer(P1, scene, ExplodsOnTopLayer);
+    draw_fight_explods_layer(P2, scene, ExplodsOnTopLayer, explod_sprites);
+    draw_fight_explods_layer(P1, scene, ExplodsOnTopLayer, explod_sprites);
     if (show_clsn) draw_fight_clsn_overlay(scene);
     draw_overlay_layer(scene, 2);
     if (paused) {

@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     bool started = game_init(run_options);
     if (started) main_loop(game);
     shutdown_shell();
-    return started ? 0 : 1;
+    return started && run_logs_complete() ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "fight/explod.h"
 #include "stage/stage.h"
 
 struct Player;
@@ -160,11 +161,16 @@ void draw_fighter(const Player& player, BITMAP* target, int layer);
 void draw_fight(BITMAP* scene, BITMAP* frame);
 // The same into the shell's scene_buffer and frame_buffer.
 void draw_fight();
+// A fight frame that is not drawn (training draws only the frames it saves): what drawing it
+// would have changed, the HUD bars' slide, so a later frame shows what it would have shown.
+void skip_fight_frame();
 
 // Passes of the fight frame whose drawing belongs to other parts of the
 // engine; each lives in the file named after it.
 void draw_fight_hud_layer(BITMAP* target, int layer);                           // fight_hud_layer.cpp
-void draw_fight_explods_layer(const Player& player, BITMAP* target, int layer);  // fight_explods_layer.cpp
+void step_fight_hud_bars();  // one HUD pass's bar step, nothing drawn             // fight_hud_layer.cpp
+// fight_explods_layer.cpp; `frame_sprites` lives for one frame, shared by its layers.
+void draw_fight_explods_layer(const Player& player, BITMAP* target, int layer, ExplodDrawCache& frame_sprites);
 void draw_fight_clsn_overlay(BITMAP* scene);                                   // fight_debug_overlays.cpp
 void draw_fight_player_debug(BITMAP* frame);                                   // fight_debug_overlays.cpp
 

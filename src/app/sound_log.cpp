@@ -9,11 +9,7 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::unique_ptr<std::FILE, FileCloser> sound_log;
+RunLog sound_log{"sound log"};
 
 struct NamedArchive {
     const SoundArchive* archive;
@@ -23,16 +19,11 @@ std::vector<NamedArchive> archive_names;
 
 }  // namespace
 
-bool open_sound_log(const std::string& path, std::string& error) {
-    sound_log.reset(std::fopen(path.c_str(), "w"));
-    if (sound_log) return true;
-    error = "can't write the sound log " + path;
-    return false;
-}
+bool open_sound_log(const std::string& path, std::string& error) { return run_log_open(sound_log, path, error); }
 
-void close_sound_log() { sound_log.reset(); }
+void close_sound_log() { run_log_close(sound_log); }
 
-bool sound_log_open() { return sound_log != nullptr; }
+bool sound_log_open() { return sound_log.file != nullptr; }
 
 void name_sound_archive(const SoundArchive* archive, const std::string& name) {
     for (NamedArchive& named : archive_names)
@@ -56,9 +47,10 @@ std::string sound_archive_name(const SoundArchive* archive, const Player* owner)
 
 void log_sample_start(const std::string& archive, int32_t group, int32_t number, int volume, int pan,
                       int frequency, int loop) {
-    if (!sound_log) return;
-    std::fprintf(sound_log.get(), "%lld %s %d %d %d %d %d %d\n", static_cast<long long>(ticks_run),
-                 archive.c_str(), int(group), int(number), volume, pan, frequency, loop);
+    if (!sound_log.file) return;
+    char fields[96];
+    std::snprintf(fields, sizeof fields, "%d %d %d %d %d %d", int(group), int(number), volume, pan, frequency,
+                  loop);
     // A run may end through allegro_exit or a report, so each line is on disk at once.
-    std::fflush(sound_log.get());
+    run_log_write(sound_log, std::to_string(ticks_run) + " " + archive + " " + fields, true);
 }

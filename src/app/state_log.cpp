@@ -1,7 +1,6 @@
 // state_log.cpp: --state-log: one line per logic tick with the arcade step, the round and both
 // fighters, so that headless runs and tests can follow a match tick by tick.
 #include <cstdio>
-#include <memory>
 
 #include "app/app.h"
 #include "app/match.h"
@@ -14,11 +13,7 @@ const char* const StateLogHeader =
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::unique_ptr<std::FILE, FileCloser> state_log;
+RunLog state_log{"state log"};
 
 void append_side(std::string& line, const Player& p) {
     char text[160];
@@ -30,12 +25,8 @@ void append_side(std::string& line, const Player& p) {
 }  // namespace
 
 bool state_log_open(const std::string& path, std::string& error) {
-    state_log.reset(std::fopen(path.c_str(), "w"));
-    if (!state_log) {
-        error = "can't write the state log " + path;
-        return false;
-    }
-    std::fprintf(state_log.get(), "%s\n", StateLogHeader);
+    if (!run_log_open(state_log, path, error)) return false;
+    run_log_write(state_log, StateLogHeader, false);
     return true;
 }
 
@@ -50,9 +41,7 @@ std::string state_log_line(int64_t tick) {
 }
 
 void state_log_tick(int64_t tick) {
-    if (!state_log) return;
-    const std::string line = state_log_line(tick);
-    std::fprintf(state_log.get(), "%s\n", line.c_str());
+    if (state_log.file) run_log_write(state_log, state_log_line(tick), false);
 }
 
-void state_log_close() { state_log.reset(); }
+void state_log_close() { run_log_close(state_log); }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "assets/assets.h"
 #include "expr/expr.h"
@@ -21,6 +22,10 @@ enum : int {
 constexpr int PosBack = HitBack;
 
 constexpr int ExplodRemoveAtActionEnd = -2;  // removetime default: the action's total time
+
+// Live explods a player may have; an Explod controller beyond it creates nothing, so a state
+// that spawns one every tick and never removes them cannot slow the fight down without end.
+constexpr int MaxLiveExplods = 256;
 
 // One live effect, in its owner's doubly linked list (Player::explods owns the head).
 struct Explod {
@@ -86,5 +91,15 @@ int explod_count(const Player& player);
 void update_explods(Player& player);
 
 // explod_draw.cpp: the player's explods of one layer of the fight frame: those whose
-// sprpriority is the layer (-7 to 7) and are not on top, or in layer 8 those on top
-void draw_explods(const Player& player, BITMAP* target, int layer);
+// sprpriority is the layer (-7 to 7) and are not on top, or in layer 8 those on top.
+// Sprites decoded for one frame, so that many explods showing one image decode it once.
+// Emptied at the start of each frame: archives may be unloaded between frames.
+struct ExplodDecodedSprite {
+    const uint8_t* pcx_data = nullptr;
+    const uint8_t* palette = nullptr;
+    bool mirror = false;
+    bool flip = false;
+    BitmapPtr bitmap;
+};
+using ExplodDrawCache = std::vector<ExplodDecodedSprite>;
+void draw_explods(const Player& player, BITMAP* target, int layer, ExplodDrawCache* cache = nullptr);

@@ -84,7 +84,7 @@ void create_explod(Player& p, const StateController& c) {
     int_param(p, param(c, ExplodFacing), e->facing);
     int_param(p, param(c, ExplodVfacing), e->vfacing);
     int_param(p, param(c, ExplodBindtime), e->bindtime);
-    if (e->bindtime == 0) e->facing = p.facing * e->facing;
+    if (e->bindtime == 0) e->facing = whole_units(static_cast<double>(p.facing) * e->facing);
     float_param(p, list_item(1, param(c, ExplodVel)), e->vel_x);
     float_param(p, list_item(2, param(c, ExplodVel)), e->vel_y);
     float_param(p, list_item(1, param(c, ExplodAccel)), e->accel_x);
@@ -121,18 +121,17 @@ void create_explod(Player& p, const StateController& c) {
     e->duree = e->action->frames[0].time;
     if (e->removetime == ExplodRemoveAtActionEnd) e->removetime = e->action->total_time;
 
-    std::unique_ptr<Explod>* slot = &p.explods;
-    Explod* prev = nullptr;
-    while (*slot) {
-        prev = slot->get();
-        slot = &(*slot)->next;
+    // A list emptied from outside (a reset of the head) leaves no tail to follow.
+    if (!p.explods) {
+        p.explods_last = nullptr;
+        p.explods_live = 0;
     }
-    e->prev = prev;
-    *slot = std::move(e);
+    if (p.explods_live >= MaxLiveExplods) return;
+    Explod* last = p.explods_last;
+    e->prev = last;
+    p.explods_last = e.get();
+    (last ? last->next : p.explods) = std::move(e);
+    ++p.explods_live;
 }
 
-int explod_count(const Player& player) {
-    int count = 0;
-    for (const Explod* e = player.explods.get(); e; e = e->next.get()) ++count;
-    return count;
-}
+int explod_count(const Player& player) { return player.explods ? player.explods_live : 0; }

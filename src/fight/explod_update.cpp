@@ -18,7 +18,7 @@ void move_or_follow(Explod& e, const Player& owner) {
     if (e.bindtime > 0) {
         --e.bindtime;
         // Set free: from now on it keeps the direction its anchor gave it at this moment.
-        if (e.bindtime == 0) e.facing = owner.facing * e.facing;
+        if (e.bindtime == 0) e.facing = whole_units(static_cast<double>(owner.facing) * e.facing);
     }
 }
 
@@ -35,7 +35,7 @@ void animate(Explod& e) {
     if (e.elemno >= frame_count || e.elemno < 0)
         e.elemno = action->loop_start >= 0 && action->loop_start < frame_count ? action->loop_start : 0;
     const AnimFrame& frame = action->frames[static_cast<size_t>(e.elemno)];
-    e.duree = frame.time - 1;
+    e.duree = frame_ticks_left(frame);
     e.trans = frame.trans != TransNone ? 1 : 0;
 }
 
@@ -50,6 +50,8 @@ void update_explods(Player& player) {
             std::unique_ptr<Explod> gone = std::move(*slot);
             *slot = std::move(gone->next);
             if (*slot) (*slot)->prev = gone->prev;
+            if (player.explods_last == gone.get()) player.explods_last = gone->prev;
+            if (player.explods_live > 0) --player.explods_live;
             continue;
         }
         move_or_follow(e, player);

@@ -106,6 +106,8 @@ struct Player {
     uint8_t hit_success = 0;            // my attack connected this tick
     uint8_t got_hit = 0;                // I was hit this tick
     std::unique_ptr<Explod> explods;    // live explods, in creation order
+    Explod* explods_last = nullptr;     // the list's tail, so that appending does not walk it
+    int explods_live = 0;               // the list's length, at most MaxLiveExplods
 
     HitDef hitdef;                      // the last HitDef executed
     uint8_t Hitdefactive = 0;           // 1 while that HitDef can still hit

@@ -102,6 +102,23 @@ TEST(ExplodDraw, LayerFromSpritePriorityAndOnTop) {
     }
 }
 
+TEST(ExplodDraw, ExplodsShowingOneImageShareOneDecodedSprite) {
+    Rig r("", Actions);
+    fill_archive(r.data.sprites, {marked_image()});
+    for (int k = 0; k < 60; ++k)
+        r.run("type = Explod\nanim = 30\npos = " + std::to_string(k * 3 - 90) + ", 100\nfacing = " + (k % 2 ? "-1" : "1"));
+    BitmapPtr alone = blank_bitmap(320, 240);
+    draw_explods(r.p, alone.get(), 0);
+    ExplodDrawCache cache;
+    BitmapPtr shared = blank_bitmap(320, 240);
+    draw_explods(r.p, shared.get(), 0, &cache);
+    EXPECT_EQ(cache.size(), 2u) << "one image, drawn as it is and mirrored";
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(getpixel(shared.get(), x, y), getpixel(alone.get(), x, y)) << x << "," << y;
+    EXPECT_GT(count_colour(shared.get(), rgb(255, 0, 0)), 0);
+}
+
 TEST(ExplodDraw, MissingSpriteDrawsNothingAndUsesItsOwnPalette) {
     Rig r("", Actions);
     fill_archive(r.data.sprites, {marked_image()});

@@ -129,6 +129,7 @@ TEST(ExplodUpdate, RemovalKeepsTheOthersLinkedInOrder) {
         {"the middle one", {-1, 1, -1}, {1, 3}},
         {"the first one", {1, -1, -1}, {2, 3}},
         {"first and last", {1, -1, 0}, {2}},
+        {"all three", {1, 0, 1}, {}},
     };
     for (const Case& c : cases) {
         Rig r(States, Actions);
@@ -145,6 +146,26 @@ TEST(ExplodUpdate, RemovalKeepsTheOthersLinkedInOrder) {
         with_new.push_back(9);
         EXPECT_EQ(ids(r.p), with_new) << c.what;
     }
+}
+
+TEST(ExplodUpdate, LiveExplodsAreBoundedAndRoomFreedIsUsedAgain) {
+    Rig r(States, Actions);
+    for (int id = 1; id <= MaxLiveExplods + 10; ++id)
+        r.run("type = Explod\nanim = 30\nid = " + std::to_string(id) + "\nremovetime = " + (id <= 5 ? "1" : "-1"));
+    std::vector<int> live = ids(r.p);
+    ASSERT_EQ(explod_count(r.p), MaxLiveExplods);
+    ASSERT_EQ(live.size(), size_t(MaxLiveExplods));
+    EXPECT_EQ(live.back(), MaxLiveExplods) << "the ones beyond the bound are not created";
+
+    update_explods(r.p);
+    update_explods(r.p);
+    EXPECT_EQ(explod_count(r.p), MaxLiveExplods - 5);
+    for (int id = 1001; id <= 1010; ++id)
+        r.run("type = Explod\nanim = 30\nid = " + std::to_string(id) + "\nremovetime = -1");
+    live = ids(r.p);
+    ASSERT_EQ(live.size(), size_t(MaxLiveExplods));
+    EXPECT_EQ(live.front(), 6);
+    EXPECT_EQ(std::vector<int>(live.end() - 6, live.end()), (std::vector<int>{MaxLiveExplods, 1001, 1002, 1003, 1004, 1005}));
 }
 
 TEST(ExplodUpdate, AnimationAdvancesLoopsAndTracksTransparency) {
