@@ -102,7 +102,7 @@ void state_type_set(Player& p, const StateController& c) {
 // VarSet and VarAdd: the first form whose key was given decides the target.
 void var_set(Player& p, const StateController& c, bool add) {
     auto store_int = [add](int& target, int32_t value) {
-        target = add ? static_cast<int32_t>(static_cast<uint32_t>(target) + static_cast<uint32_t>(value)) : value;
+        target = add ? saturate(static_cast<int64_t>(target) + value) : value;
     };
     auto store_float = [add](float& target, float value) { target = add ? target + value : value; };
 
@@ -174,18 +174,19 @@ void var_range_set(Player& p, const StateController& c) {
 
 void width(Player& p, const StateController& c) {
     auto item = [&](size_t slot, int k, int32_t& out) { return int_param(p, list_item(k, param(c, slot)), out); };
+    auto widen = [](int& width, int32_t by) { width = saturate(static_cast<int64_t>(width) + by); };
     int32_t v;
-    if (item(0, 1, v)) p.edge_front += v;
-    if (item(0, 2, v)) p.edge_back += v;
-    if (item(1, 1, v)) p.player_front += v;
-    if (item(1, 2, v)) p.player_back += v;
+    if (item(0, 1, v)) widen(p.edge_front, v);
+    if (item(0, 2, v)) widen(p.edge_back, v);
+    if (item(1, 1, v)) widen(p.player_front, v);
+    if (item(1, 2, v)) widen(p.player_back, v);
     if (item(2, 1, v)) {
-        p.edge_front += v;
-        p.player_front += v;
+        widen(p.edge_front, v);
+        widen(p.player_front, v);
     }
     if (item(2, 2, v)) {
-        p.edge_back += v;
-        p.player_back += v;
+        widen(p.edge_back, v);
+        widen(p.player_back, v);
     }
 }
 

@@ -130,6 +130,9 @@ void run_current_state(Player& player);
 void change_state(Player& player, int number);
 void set_action(Player& player, int number);
 void advance_animation(Player& player);
+// Ticks a frame has left once its first is shown: its time less one (a time at the end of an
+// int stays there).
+int32_t frame_ticks_left(const AnimFrame& frame);
 
 // controllers.cpp: what each controller does
 void execute_controller(Player& player, const StateController& controller);

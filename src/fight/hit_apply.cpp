@@ -51,8 +51,8 @@ int ko_kind(const HitDef& attack) {
 // fight effects.
 void start_spark(const Player& target, const Player& attacker, const LetteredSpark& spark) {
     const HitDef& h = attacker.hitdef;
-    const float x = target.x_pos + static_cast<float>(target.player_front * target.facing) +
-                    static_cast<float>(h.sparkxy[0] * target.facing);
+    const float x = target.x_pos + static_cast<float>(target.player_front) * target.facing +
+                    static_cast<float>(h.sparkxy[0]) * target.facing;
     const float y = attacker.y_pos + static_cast<float>(h.sparkxy[1]);
     if (spark.letter == TypeS) {
         const CharacterData* own = attacker.chardata;

@@ -67,7 +67,8 @@ void apply_header(Player& player, const Statedef& state) {
 
 // The vertical step and the clocks of the movement step, before the animation advance.
 void advance_clocks(Player& player) {
-    ++player.actiontime;
+    // ChangeAnim's elem can put the action time at the end of an int; it stays there.
+    if (player.actiontime < INT_MAX) ++player.actiontime;
     player.y_pos += player.y_speed;
     ++player.pos_time;
 }
@@ -132,6 +133,8 @@ void set_action(Player& player, int number) {
     player.duree_pos = action && !action->frames.empty() ? action->frames[0].time : 0;
 }
 
+int32_t frame_ticks_left(const AnimFrame& frame) { return frame.time > INT_MIN ? frame.time - 1 : INT_MIN; }
+
 void advance_animation(Player& player) {
     const Action* action = player.action;
     if (player.duree_pos != 0) {
@@ -146,7 +149,7 @@ void advance_animation(Player& player) {
         player.elemno = action->loop_start >= 0 && action->loop_start < frame_count ? action->loop_start : 0;
     }
     player.pos_time = 0;
-    player.duree_pos = action->frames[static_cast<size_t>(player.elemno)].time - 1;
+    player.duree_pos = frame_ticks_left(action->frames[static_cast<size_t>(player.elemno)]);
 }
 
 void player_tick(Player& player) {

@@ -1,6 +1,7 @@
 // controllers_test.cpp: what each controller does to the fighter that runs it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -61,8 +62,6 @@ TEST(Controllers, VariablesActAsWritten) {
         {"VarSet without value", [](Player& p) { p.var[3] = 4; }, "type = VarSet\nv = 3",
          [](const Player& p) { EXPECT_EQ(p.var[3], 4); }},
         {"VarAdd", [](Player& p) { p.var[2] = 10; }, "type = VarAdd\nv = 2\nvalue = -3", [](const Player& p) { EXPECT_EQ(p.var[2], 7); }},
-        {"VarAdd wraps", [](Player& p) { p.var[2] = 2147483647; }, "type = VarAdd\nv = 2\nvalue = 1",
-         [](const Player& p) { EXPECT_EQ(p.var[2], -2147483647 - 1); }},
         {"VarAdd fvar", [](Player& p) { p.fvar[1] = 1.0f; }, "type = VarAdd\nfvar(1) = 0.5", [](const Player& p) { EXPECT_FLOAT_EQ(p.fvar[1], 1.5f); }},
         {"VarRangeSet all", [](Player& p) { for (int& v : p.var) v = 3; }, "type = VarRangeSet\nvalue = 0",
          [](const Player& p) { for (int v : p.var) EXPECT_EQ(v, 0); }},
@@ -201,6 +200,39 @@ TEST(Controllers, VelocitiesAndWidths) {
          }},
         {"HitFallDamage", [](Player& p) { p.life = 100; p.enemy->hitdef.fall_damage = 30; }, "type = HitFallDamage",
          [](const Player& p) { EXPECT_EQ(p.life, 70); }},
+    };
+    run_cases(cases, std::size(cases));
+}
+
+TEST(Controllers, ArithmeticOnContentValuesSaturates) {
+    const Case cases[] = {
+        {"Width up", nullptr,
+         "type = Width\nvalue = 2147483647, 2147483647\nplayer = 2147483647, 2147483647\n"
+         "edge = 2147483647, 2147483647",
+         [](const Player& p) {
+             for (int width : {p.player_front, p.player_back, p.edge_front, p.edge_back}) EXPECT_EQ(width, INT_MAX);
+         }},
+        {"Width down", [](Player& p) { p.player_front = p.player_back = p.edge_front = p.edge_back = 16; },
+         "type = Width\nvalue = -2147483648, -2147483648\nplayer = -2147483648, -2147483648",
+         [](const Player& p) {
+             EXPECT_EQ(p.player_front, INT_MIN);
+             EXPECT_EQ(p.player_back, INT_MIN);
+             EXPECT_EQ(p.edge_front, INT_MIN + 16);
+         }},
+        {"VarAdd up", [](Player& p) { p.var[2] = INT_MAX; }, "type = VarAdd\nv = 2\nvalue = 1",
+         [](const Player& p) { EXPECT_EQ(p.var[2], INT_MAX); }},
+        {"VarAdd down", [](Player& p) { p.sysvar[1] = -1; }, "type = VarAdd\nsysvar(1) = -2147483648",
+         [](const Player& p) { EXPECT_EQ(p.sysvar[1], INT_MIN); }},
+        {"LifeAdd", [](Player& p) { p.life = 1000; }, "type = LifeAdd\nvalue = 2147483647",
+         [](const Player& p) { EXPECT_EQ(p.life, INT_MAX); }},
+        {"PowerAdd", [](Player& p) { p.power = -5; }, "type = PowerAdd\nvalue = -2147483648",
+         [](const Player& p) { EXPECT_EQ(p.power, INT_MIN); }},
+        {"Explod facing turned by its owner", [](Player& p) { p.facing = -1; },
+         "type = Explod\nanim = 0\nfacing = -2147483648\nbindtime = 0",
+         [](const Player& p) {
+             ASSERT_NE(p.explods, nullptr);
+             EXPECT_EQ(p.explods->facing, INT_MAX);
+         }},
     };
     run_cases(cases, std::size(cases));
 }

@@ -2,6 +2,7 @@
 // setting actions and playing them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -306,6 +307,23 @@ TEST(PlayerTick, ClocksMovementAndPowerLimit) {
     r.p.power = -5;
     player_tick(r.p);
     EXPECT_EQ(r.p.power, 0);
+}
+
+TEST(PlayerTick, ActionClocksStopAtTheEndsOfAnInt) {
+    // Action 0: two frames as long as an int allows, then one of 5; action 1: one tick, then a
+    // frame that counts down for ever from the lowest int.
+    Rig r("[Statedef 0]\n", "[Begin Action 0]\n0,0, 0,0, 2147483647\n0,1, 0,0, 2147483647\n0,2, 0,0, 5\n"
+                              "[Begin Action 1]\n1,0, 0,0, 1\n1,1, 0,0, -2147483648\n");
+    r.run("type = ChangeAnim\nvalue = 0\nelem = 3");
+    EXPECT_EQ(r.p.actiontime, INT_MAX);
+    player_tick(r.p);
+    EXPECT_EQ(r.p.actiontime, INT_MAX);
+
+    set_action(r.p, 1);
+    player_tick(r.p);
+    player_tick(r.p);
+    EXPECT_EQ(r.p.elemno, 1);
+    EXPECT_EQ(r.p.duree_pos, INT_MIN);
 }
 
 TEST(PlayerTick, NoWalkLastsUntilTheCommandStateHasRun) {
