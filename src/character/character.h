@@ -13,11 +13,13 @@ struct Player;
 // ---------------------------------------------------------------------------
 // States and their controllers, built by the state loader and run by the fight.
 
-// One triggern group (number n) or the triggerall group (number -1).
+// One triggern group (number n) or the triggerall group (number -1). Its lines are ANDed in
+// file order; they are kept side by side rather than as one tree of "&&" nodes, so that a
+// group of any length is evaluated and freed by a loop instead of a recursion per line.
 struct TriggerGroup {
     std::unique_ptr<TriggerGroup> next;
     int number = -1;
-    std::unique_ptr<ExprNode> tree;  // the lines of the group ANDed, left-nested, in file order
+    std::vector<std::unique_ptr<ExprNode>> lines;  // in file order
 
     TriggerGroup();
     ~TriggerGroup();

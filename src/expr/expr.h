@@ -264,9 +264,6 @@ constexpr int MaxExprDepth = 400;
 ExprTree parse_expression(std::string_view text);
 void free_expression(ExprTree& node);
 
-// A new "&&" node over two trees (the trigger lines of one group are joined so).
-ExprTree make_and_node(ExprTree left, ExprTree right);
-
 // ---------------------------------------------------------------------------
 // triggers.cpp: the catalogue of names and symbols
 

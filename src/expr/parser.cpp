@@ -490,11 +490,3 @@ ExprTree parse_expression(std::string_view text) {
 }
 
 void free_expression(ExprTree& node) { node.reset(); }
-
-ExprTree make_and_node(ExprTree left, ExprTree right) {
-    ExprTree node = new_node(NodeOperator, ExprInt);
-    node->code = OpAnd;
-    node->left = std::move(left);
-    node->right = std::move(right);
-    return node;
-}

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "deffile/deffile.h"
 #include "fight/fight.h"
@@ -164,17 +165,23 @@ const ControllerDef* find_controller(std::string_view name) {
     return nullptr;
 }
 
+// The trigger groups of one section as they are read: each group by its number, and the end
+// of the list where a new number's group goes.
+struct GroupIndex {
+    std::unordered_map<int, TriggerGroup*> by_number;
+    std::unique_ptr<TriggerGroup>* end = nullptr;
+};
+
 // Adds one trigger line's value to its group; the lines of a group are ANDed in file order.
 void add_to_group(std::unique_ptr<TriggerGroup>& group, int number, std::string_view value) {
     if (!group) {
         group = std::make_unique<TriggerGroup>();
         group->number = number;
     }
-    ExprTree tree = parse_expression(value);
-    group->tree = group->tree ? make_and_node(std::move(group->tree), std::move(tree)) : std::move(tree);
+    group->lines.push_back(parse_expression(value));
 }
 
-void read_trigger_line(StateController& controller, const std::string& text) {
+void read_trigger_line(StateController& controller, GroupIndex& groups, const std::string& text) {
     KeyLine line;
     split_key_value(line, text);
     const int number = read_int_or(line.mot1, 7, -1);
@@ -184,9 +191,14 @@ void read_trigger_line(StateController& controller, const std::string& text) {
         return;
     }
     // Groups keep the order in which their numbers first appear.
-    std::unique_ptr<TriggerGroup>* slot = &controller.triggers;
-    while (*slot && (*slot)->number != number) slot = &(*slot)->next;
-    add_to_group(*slot, number, line.mot2);
+    auto [found, is_new] = groups.by_number.try_emplace(number, nullptr);
+    if (is_new) {
+        add_to_group(*groups.end, number, line.mot2);
+        found->second = groups.end->get();
+        groups.end = &(*groups.end)->next;
+        return;
+    }
+    found->second->lines.push_back(parse_expression(line.mot2));
 }
 
 }  // namespace
@@ -215,24 +227,33 @@ int controller_code(std::string_view name) {
 }
 
 void parse_controller(StateController& controller, const std::string* lines, int count) {
+    GroupIndex groups;
+    groups.end = &controller.triggers;
+    while (*groups.end) {
+        groups.by_number.try_emplace((*groups.end)->number, groups.end->get());
+        groups.end = &(*groups.end)->next;
+    }
     for (int i = 0; i < count; ++i)
-        if (starts_with_word(lines[i], "trigger", 7)) read_trigger_line(controller, lines[i]);
+        if (starts_with_word(lines[i], "trigger", 7)) read_trigger_line(controller, groups, lines[i]);
 
+    // Each recognised type line would read the section again from scratch, so only the last
+    // one, whose reading is the one that stays, is read.
+    const ControllerDef* def = nullptr;
     for (int i = 0; i < count; ++i) {
         KeyLine type_line;
         split_key_value(type_line, lines[i]);
         if (!same_word(type_line.mot1, "type")) continue;
-        const ControllerDef* def = find_controller(type_line.mot2);
-        if (!def) continue;
-        controller.type = def->code;
-        controller.params.clear();
-        controller.params.resize(def->slots.size());
-        for (int j = 0; j < count; ++j) {
-            KeyLine line;
-            split_key_value(line, lines[j]);
-            if (def->reader(controller, def->slots, line)) continue;
-            if (same_word(line.mot1, "ignorehitpause")) controller.ignorehitpause = parse_expression(line.mot2);
-            else if (same_word(line.mot1, "persistent")) controller.persistent = parse_expression(line.mot2);
-        }
+        if (const ControllerDef* named = find_controller(type_line.mot2)) def = named;
+    }
+    if (!def) return;
+    controller.type = def->code;
+    controller.params.clear();
+    controller.params.resize(def->slots.size());
+    for (int j = 0; j < count; ++j) {
+        KeyLine line;
+        split_key_value(line, lines[j]);
+        if (def->reader(controller, def->slots, line)) continue;
+        if (same_word(line.mot1, "ignorehitpause")) controller.ignorehitpause = parse_expression(line.mot2);
+        else if (same_word(line.mot1, "persistent")) controller.persistent = parse_expression(line.mot2);
     }
 }

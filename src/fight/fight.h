@@ -122,6 +122,8 @@ int controller_code(std::string_view name);
 // Fight ticks run since start-up; the match flow counts them, the learning opponent times its
 // decision windows by them.
 extern int fight_tick_count;
+// A trigger group's lines ANDed in file order, every line evaluated; no line never holds.
+bool group_holds(const Player& player, const TriggerGroup& group);
 bool controller_fires(const Player& player, const StateController& controller);
 void run_controller(Player& player, const StateController& controller);
 void player_tick(Player& player);

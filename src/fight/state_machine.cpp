@@ -77,10 +77,33 @@ void advance_clocks(Player& player) {
 
 int fight_tick_count = 0;
 
+bool group_holds(const Player& player, const TriggerGroup& group) {
+    const std::vector<ExprTree>& lines = group.lines;
+    if (lines.size() <= 1) return !lines.empty() && trigger_holds(player, lines[0]);
+    // The lines are ANDed as the "&&" operator joins them, left to right: both sides of each
+    // join are always evaluated (Command and Random have effects), and a join with a side that
+    // is not an integer has no value without evaluating that side or what came before it.
+    auto is_int = [](const ExprTree& line) { return line && line->value_type == ExprInt; };
+    size_t first = 0;
+    bool typed = true;
+    for (size_t k = lines.size() - 1; k >= 1 && typed; --k) {
+        if (!is_int(lines[k]) || (k == 1 && !is_int(lines[0]))) {
+            first = k + 1;
+            typed = false;
+        }
+    }
+    bool holds = typed;
+    for (size_t k = first; k < lines.size(); ++k) {
+        const int32_t value = exec_btree(player, lines[k]);
+        if (value == 0 || value == UndefinedValue) holds = false;
+    }
+    return holds;
+}
+
 bool controller_fires(const Player& player, const StateController& controller) {
-    if (controller.triggerall && !trigger_holds(player, controller.triggerall->tree)) return false;
+    if (controller.triggerall && !group_holds(player, *controller.triggerall)) return false;
     for (const TriggerGroup* group = controller.triggers.get(); group; group = group->next.get())
-        if (trigger_holds(player, group->tree)) return true;
+        if (group_holds(player, *group)) return true;
     return false;
 }
 

@@ -383,13 +383,4 @@ TEST_F(ExpressionTest, TriggerHoldsOnlyForDefinedNonZeroValues) {
     EXPECT_FALSE(trigger_holds(self, nullptr));
 }
 
-TEST_F(ExpressionTest, TriggerLinesJoinedByAnd) {
-    self.statetime = 3;
-    ExprTree both = make_and_node(parse_expression("Time = 3"), parse_expression("Ctrl"));
-    self.ctrl = 1;
-    EXPECT_TRUE(trigger_holds(self, both));
-    self.ctrl = 0;
-    EXPECT_FALSE(trigger_holds(self, both));
-}
-
 }  // namespace

@@ -25,12 +25,11 @@ TEST(ControllerParse, GroupsKeepTheOrderTheirNumbersFirstAppear) {
     EXPECT_EQ(errors.messages, std::vector<std::string>{"invalid trigger : TRIGGER = 3 = 1"});
     ASSERT_NE(c->triggerall, nullptr);
     EXPECT_EQ(c->triggerall->number, -1);
-    // The two lines of group 2 are joined by "&&", left-nested in file order.
-    const ExprNode* tree = c->triggers->tree.get();
-    ASSERT_EQ(tree->kind, NodeOperator);
-    EXPECT_EQ(tree->code, OpAnd);
-    EXPECT_EQ(tree->left->code, 1);
-    EXPECT_EQ(tree->right->code, 0);
+    // The two lines of group 2 are kept in file order.
+    const std::vector<ExprTree>& lines = c->triggers->lines;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->code, 1);
+    EXPECT_EQ(lines[1]->code, 0);
 }
 
 TEST(ControllerParse, UnknownTriggerKeysAreReportedWithKeyAndValue) {

@@ -69,6 +69,68 @@ TEST(ControllerFires, GroupsAreEvaluatedOnlyAsFarAsNeeded) {
     }
 }
 
+// The lines of one group joined as they used to be: a tree of "&&" nodes, left-nested.
+ExprTree and_of_lines(const std::vector<std::string>& lines) {
+    ExprTree tree = parse_expression(lines[0]);
+    for (size_t k = 1; k < lines.size(); ++k) {
+        auto join = std::make_unique<ExprNode>();
+        join->kind = NodeOperator;
+        join->value_type = ExprInt;
+        join->code = OpAnd;
+        join->left = std::move(tree);
+        join->right = parse_expression(lines[k]);
+        tree = std::move(join);
+    }
+    return tree;
+}
+
+TEST(ControllerFires, AGroupsLinesAreEvaluatedAsTheAndOperatorJoinsThem) {
+    Rig r("[Statedef 0]\n");
+    // Reports a message at each evaluation and has no value.
+    const std::string noisy = "ifelse(2, 1, 0)";
+    struct Case {
+        std::vector<std::string> lines;
+        bool fires;
+        size_t evaluated;  // of the noisy lines
+    };
+    const Case cases[] = {
+        {{"1", "1", "1"}, true, 0},
+        {{"1", "1", "0"}, false, 0},
+        {{"0.5"}, true, 0},                       // one line: a float holds when not 0.0
+        {{"1", "0.5"}, false, 0},                 // more: every line must be an integer
+        {{"1", noisy}, false, 1},
+        {{noisy, "0", noisy}, false, 2},          // no short cut after a false line
+        {{noisy, "1.5", noisy}, false, 1},        // a float cuts off what comes before it
+        {{"1.5", noisy}, false, 0},
+        {{noisy, noisy, "\"x\""}, false, 0},
+        {{noisy, "\"x\"", noisy, noisy}, false, 2},
+        {{noisy, "", noisy}, false, 1},
+    };
+    for (const Case& c : cases) {
+        std::string text = "type = Null\n";
+        for (const std::string& line : c.lines) text += "trigger1 = " + line + "\n";
+        auto parsed = controller(text);
+        ErrorCapture errors;
+        EXPECT_EQ(controller_fires(r.p, *parsed), c.fires) << text;
+        EXPECT_EQ(errors.messages.size(), c.evaluated) << text;
+
+        ErrorCapture joined_errors;
+        EXPECT_EQ(trigger_holds(r.p, and_of_lines(c.lines)), c.fires) << text;
+        EXPECT_EQ(joined_errors.messages.size(), c.evaluated) << text;
+    }
+}
+
+TEST(ControllerFires, AGroupOfManyLinesIsEvaluatedAndFreedWithoutDeepRecursion) {
+    // Far more lines than the stack has room for one call per line.
+    const int lines = 400000;
+    std::string text = "type = Null\n";
+    text.reserve(text.size() + 14 * lines);
+    for (int i = 0; i < lines; ++i) text += "trigger1 = 1\n";
+    Rig r("[Statedef 0]\n");
+    EXPECT_TRUE(controller_fires(r.p, *controller(text)));
+    EXPECT_FALSE(controller_fires(r.p, *controller(text + "trigger1 = 0\n")));
+}
+
 const char* const FourControllers =
     "[Statedef 200]\n"
     "[State 200, 1]\ntype = VarAdd\ntrigger1 = 1\nv = 1\nvalue = 1\n"
