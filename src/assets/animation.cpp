@@ -156,24 +156,17 @@ struct BoxList {
     }
 };
 
-Action& free_node(Action& head) {
-    Action* node = &head;
-    while (node->number != -1) {
-        if (!node->next) node->next = std::make_unique<Action>();
-        node = node->next.get();
-    }
-    return *node;
-}
-
 }  // namespace
 
 void load_action_block(Action& head, std::string* lines, int32_t line_count) {
     if (!lines || line_count <= 0) return;
-    Action& action = free_node(head);
+    if (!head.index) head.index = std::make_unique<FirstMatchIndex<Action, -1>>(head);
+    Action& action = head.index->free_record();
 
     const std::string& title = lines[0];
     if (title.size() < 16 || !starts_with_word(title, "[Begin Action ", 14)) return;
     action.number = read_int_at(title, 14);
+    head.index->update_free();
     action.loop_start = 0;
     action.frame_count = 0;
     action.total_time = 0;
@@ -250,6 +243,7 @@ std::unique_ptr<Action> load_animations(const FileName& file) {
 }
 
 const Action* find_action(const Action* head, int32_t number) {
+    if (head && head->index) return head->index->find(number);
     for (const Action* action = head; action; action = action->next.get()) {
         if (action->number == number) return action;
     }

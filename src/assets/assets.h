@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "deffile/first_match_index.h"
+
 struct FileName;
 
 // Owners for Allegro objects: a decoded sprite lives for one draw, a sample
@@ -182,6 +184,8 @@ struct Action {
     int32_t loop_start = 0;  // frame to resume at after the last one
     int32_t frame_count = 0;
     std::vector<AnimFrame> frames;
+    // On a list's head, once the loader has filled it: the index find_action looks in.
+    std::unique_ptr<FirstMatchIndex<Action, -1>> index;
 
     Action() = default;
     Action(const Action&) = delete;
@@ -198,7 +202,7 @@ std::unique_ptr<Action> load_animations(const FileName& file);
 // Reads one action from a section's lines (the first is the "[Begin Action n]"
 // line) and appends it to the list. Lines are trimmed of spaces in place.
 void load_action_block(Action& head, std::string* lines, int32_t line_count);
-// First action of the list with this number, or null.
+// First action of the list with this number, or null; at once on a list the loader filled.
 const Action* find_action(const Action* head, int32_t number);
 
 // ---------------------------------------------------------------------------

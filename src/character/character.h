@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "deffile/deffile.h"
+#include "deffile/first_match_index.h"
 
 struct ExprNode;
 struct Command;
@@ -67,6 +68,8 @@ struct Statedef {
     std::unique_ptr<ExprNode> hitcountpersist;  // parsed, never evaluated
     std::unique_ptr<ExprNode> sprpriority;
     std::unique_ptr<StateController> controllers;  // in file order
+    // On a list's head, once the loader has filled it: the index find_statedef looks in.
+    std::unique_ptr<FirstMatchIndex<Statedef, StatedefFree>> index;
 
     Statedef();
     ~Statedef();  // unlinks its chains iteratively, so long lists do not recurse
@@ -192,4 +195,5 @@ bool load_constants(CharacterData& data, const DefFile& file);
 
 // state_loader.cpp: the state sections of one file
 void load_states(CharacterData& data, const DefFile& file);
-const Statedef* find_statedef(const Statedef* head, int number);  // first record with that number, or null
+// The first record with that number, or null; at once on a list the loader filled.
+const Statedef* find_statedef(const Statedef* head, int number);

@@ -30,21 +30,21 @@ constexpr HeaderKey header_keys[] = {
     {"sprpriority", &Statedef::sprpriority},
 };
 
+using StatedefIndex = FirstMatchIndex<Statedef, StatedefFree>;
+
+StatedefIndex& index_of(CharacterData& data) {
+    if (!data.states) data.states = std::make_unique<Statedef>();
+    if (!data.states->index) data.states->index = std::make_unique<StatedefIndex>(*data.states);
+    return *data.states->index;
+}
+
 // The record that holds state `number`: the first with that number, else the first free one
 // (controllers written before any Statedef wait there and are dropped when a state takes it
 // over), else a new free record at the end of the list.
 Statedef& record_for(CharacterData& data, int number) {
-    if (!data.states) data.states = std::make_unique<Statedef>();
-    Statedef* free_record = nullptr;
-    Statedef* last = nullptr;
-    for (Statedef* s = data.states.get(); s; s = s->next.get()) {
-        if (s->number == number) return *s;
-        if (s->number == StatedefFree && !free_record) free_record = s;
-        last = s;
-    }
-    if (free_record) return *free_record;
-    last->next = std::make_unique<Statedef>();
-    return *last->next;
+    StatedefIndex& index = index_of(data);
+    if (Statedef* found = index.find(number)) return *found;
+    return index.free_record();
 }
 
 void drop_controllers(Statedef& state) {
@@ -65,17 +65,17 @@ void read_statedef_header(Statedef& state, const DefFile& file, int32_t first, i
     }
 }
 
-void append_controller(Statedef& state, const DefFile& file, int32_t first, int32_t end) {
-    auto controller = std::make_unique<StateController>();
-    parse_controller(*controller, &file.lines[static_cast<size_t>(first)], end - first);
-    std::unique_ptr<StateController>* slot = &state.controllers;
-    while (*slot) slot = &(*slot)->next;
-    *slot = std::move(controller);
+// Appends at `end`, the null link after the state's last controller, and moves it on.
+void append_controller(std::unique_ptr<StateController>*& end, const DefFile& file, int32_t first, int32_t last) {
+    *end = std::make_unique<StateController>();
+    parse_controller(**end, &file.lines[static_cast<size_t>(first)], last - first);
+    end = &(*end)->next;
 }
 
 }  // namespace
 
 const Statedef* find_statedef(const Statedef* head, int number) {
+    if (head && head->index) return head->index->find(number);
     for (const Statedef* s = head; s; s = s->next.get())
         if (s->number == number) return s;
     return nullptr;
@@ -83,6 +83,9 @@ const Statedef* find_statedef(const Statedef* head, int number) {
 
 void load_states(CharacterData& data, const DefFile& file) {
     const int32_t count = std::min<int32_t>(file.count, static_cast<int32_t>(file.lines.size()));
+    // Where "[State" sections go: after the last controller of the current state, found when
+    // the first one comes.
+    std::unique_ptr<StateController>* end = nullptr;
     int32_t i = 0;
     while (i < count) {
         // A section starts at a '[' in the first column and runs to the next one.
@@ -90,10 +93,10 @@ void load_states(CharacterData& data, const DefFile& file) {
             ++i;
             continue;
         }
-        int32_t end = i + 1;
-        while (end < count && (file.lines[static_cast<size_t>(end)].empty() ||
-                               file.lines[static_cast<size_t>(end)][0] != '['))
-            ++end;
+        int32_t next = i + 1;
+        while (next < count && (file.lines[static_cast<size_t>(next)].empty() ||
+                                file.lines[static_cast<size_t>(next)][0] != '['))
+            ++next;
         const std::string& header = file.lines[static_cast<size_t>(i)];
         if (starts_with_word(header, "[State", 6)) {
             bool is_statedef = starts_with_word(header, "[Statedef ", 10);
@@ -101,13 +104,19 @@ void load_states(CharacterData& data, const DefFile& file) {
             if (is_statedef) {
                 Statedef& state = record_for(data, data.loader_stateno);
                 state.number = data.loader_stateno;
+                index_of(data).update_free();
                 drop_controllers(state);
-                read_statedef_header(state, file, i, end);
+                read_statedef_header(state, file, i, next);
+                end = &state.controllers;
             } else if (starts_with_word(header, "[State ", 7)) {
-                append_controller(record_for(data, data.loader_stateno), file, i, end);
+                if (!end) {
+                    end = &record_for(data, data.loader_stateno).controllers;
+                    while (*end) end = &(*end)->next;
+                }
+                append_controller(end, file, i, next);
             }
             // Any other "[State..." header ("[StateDef200]") is ignored.
         }
-        i = end;
+        i = next;
     }
 }

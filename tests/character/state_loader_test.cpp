@@ -128,6 +128,27 @@ TEST(StateLoader, HeaderKeysAreCompiledWithOrWithoutEquals) {
     EXPECT_EQ(s->physics, nullptr);
 }
 
+TEST(StateLoader, LookupsByNumberFindWhatAWalkFromTheHeadFinds) {
+    // Controllers before any state, a state -4 (the free mark), states written twice within a
+    // file and across files, and a file that starts with a controller.
+    CharacterData data;
+    load(data, "[State 0, early]\ntype = Null\n[Statedef -4]\n[Statedef 7]\n[Statedef 3]\n[Statedef 7]\n"
+               "[State 7, 1]\ntype = Null\n[Statedef -1]\n");
+    load(data, "[State 1, late]\ntype = Null\n[Statedef 3]\n[Statedef 12]\n[Statedef -4]\n[Statedef 5]\n");
+    std::string many;
+    for (int n = 40; n > 0; n -= 3) many += "[Statedef " + std::to_string(n) + "]\n[State 0, 1]\ntype = Null\n";
+    load(data, many.c_str());
+    EXPECT_EQ(state_numbers(data).size(), 18u);
+
+    for (int number = -6; number <= 45; ++number) {
+        const Statedef* walked = nullptr;
+        for (const Statedef* s = data.states.get(); s && !walked; s = s->next.get())
+            if (s->number == number) walked = s;
+        EXPECT_EQ(find_statedef(data.states.get(), number), walked) << number;
+    }
+    EXPECT_EQ(controller_values(data, -1).size(), 1u);  // the late one, after the file's end
+}
+
 TEST(StateLoader, LongListsAreFreedWithoutDeepRecursion) {
     // 300,000 states and as many controllers: freeing them one recursion per node would
     // run out of stack.
