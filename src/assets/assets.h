@@ -68,7 +68,7 @@ struct Sprite {
     std::shared_ptr<const uint8_t[]> pcx_data;  // a whole PCX file; linked sprites share it
     int32_t pcx_size = 0;
     Palette palette;           // the sprite's own colours (possibly empty)
-    int32_t key_colour = 0;    // makecol of palette entry 0, the mask colour when drawn
+    int32_t key_colour = 0;    // palette entry 0 as decoded, the mask colour when drawn
 };
 
 struct SpriteArchive {
@@ -130,6 +130,9 @@ BitmapPtr decode_pcx(const uint8_t* data, size_t size, const uint8_t* external_p
 BitmapPtr decode_sprite_pcx(const Sprite& sprite);
 BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* external_palette,
                              bool mirror_x, bool flip_y, bool mask_index0);
+// The colour an 8-bit RGB palette entry has in a decoded image: the decoders keep
+// 6 bits a component and scale them back to 8 in the depth loaded images take.
+int32_t decoded_colour(const uint8_t* rgb8);
 // Reads one PCX image from an open stream; palette_out (768 bytes, may be null)
 // receives the image's own 256-colour palette when it has one and no external
 // palette is given. The stream stays open whatever happens: the caller closes it.

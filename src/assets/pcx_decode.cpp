@@ -342,6 +342,11 @@ BitmapPtr decode_pcx_flipped(const uint8_t* data, size_t size, const uint8_t* ex
     return indices_to_bitmap(indices, h.width, h.height, pal, depth);
 }
 
+int32_t decoded_colour(const uint8_t* rgb8) {
+    return makecol_depth(_color_load_depth(8, FALSE), _rgb_scale_6[rgb8[0] >> 2], _rgb_scale_6[rgb8[1] >> 2],
+                         _rgb_scale_6[rgb8[2] >> 2]);
+}
+
 BitmapPtr decode_pcx(const uint8_t* data, size_t size, const uint8_t* external_palette) {
     return decode_pcx_flipped(data, size, external_palette, false, false, false);
 }

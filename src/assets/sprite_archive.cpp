@@ -54,9 +54,8 @@ bool read_sff_subfile(const uint8_t* data, size_t size, size_t offset, SffSubfil
 
 namespace {
 
-int32_t palette_key_colour(const uint8_t* table) {
-    return table ? makecol(table[0], table[1], table[2]) : 0;
-}
+// Made as the decoders make the pixels of index 0, so the key matches them at every depth.
+int32_t palette_key_colour(const uint8_t* table) { return table ? decoded_colour(table) : 0; }
 
 void share_image(Sprite& sprite, const Sprite& source) {
     sprite.pcx_data = source.pcx_data;

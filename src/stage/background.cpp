@@ -1,7 +1,9 @@
 // background.cpp: [BGDef]-family backgrounds: loading, linking, ticking and
 // drawing their elements with parallax, tiling, windows and blending.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "app/scene.h"
 #include "stage/stage.h"
@@ -266,6 +268,33 @@ private:
     int saved_state_ = TRUE;
 };
 
+// The part of an image that lands inside the target: source corner, target corner, size.
+struct KeyedSpan {
+    int sx, sy, dx, dy, w, h;
+};
+
+// A 24-bit pixel, read and written as the library stores it: three bytes, low byte first.
+struct Pixel24 {
+    uint8_t b[3];
+    uint32_t value() const { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16; }
+};
+inline uint32_t pixel_value(uint8_t p) { return p; }
+inline uint32_t pixel_value(uint16_t p) { return p; }
+inline uint32_t pixel_value(uint32_t p) { return p; }
+inline uint32_t pixel_value(const Pixel24& p) { return p.value(); }
+
+// Copies the pixels of the span that are not key from image to target.
+template <typename Pixel>
+void keyed_copy(BITMAP* target, BITMAP* image, int32_t key, const KeyedSpan& span) {
+    const uint32_t k = uint32_t(key);
+    for (int row = 0; row < span.h; ++row) {
+        const Pixel* src = reinterpret_cast<const Pixel*>(image->line[span.sy + row]) + span.sx;
+        Pixel* dst = reinterpret_cast<Pixel*>(target->line[span.dy + row]) + span.dx;
+        for (int i = 0; i < span.w; ++i)
+            if (pixel_value(src[i]) != k) dst[i] = src[i];
+    }
+}
+
 // The image of one element, decoded once per draw and blitted at every copy.
 struct ElementImage {
     BitmapPtr bitmap;
@@ -356,12 +385,27 @@ int32_t screen_coord(double value) {
 }
 
 void draw_sprite_keyed(BITMAP* target, BITMAP* image, int32_t key_colour, int x, int y) {
-    // The library masks by the colour its bitmap type holds; lend it the
-    // sprite's colour 0 for this one draw.
-    int saved = image->vtable->mask_color;
-    image->vtable->mask_color = key_colour;
-    draw_sprite(target, image, x, y);
-    image->vtable->mask_color = saved;
+    // The library's own sprite drawing takes a lent mask colour at 15 and 16 bits only and
+    // keeps magenta at 24 and 32, so the sprite's colour 0 is skipped here, at every depth.
+    assert(is_memory_bitmap(target) && is_memory_bitmap(image) &&
+           bitmap_color_depth(target) == bitmap_color_depth(image));
+    if (!is_memory_bitmap(target) || bitmap_color_depth(target) != bitmap_color_depth(image)) return;
+    int left = 0, top = 0, right = target->w, bottom = target->h;  // right and bottom excluded
+    if (target->clip) {
+        left = target->cl, top = target->ct, right = target->cr, bottom = target->cb;
+    }
+    const int x0 = std::max(x, left), y0 = std::max(y, top);
+    const int x1 = int(std::min<int64_t>(int64_t(x) + image->w, right));
+    const int y1 = int(std::min<int64_t>(int64_t(y) + image->h, bottom));
+    if (x0 >= x1 || y0 >= y1) return;
+    const KeyedSpan span{x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0};
+    switch (bitmap_color_depth(image)) {
+        case 8: keyed_copy<uint8_t>(target, image, key_colour, span); break;
+        case 15:
+        case 16: keyed_copy<uint16_t>(target, image, key_colour, span); break;
+        case 24: keyed_copy<Pixel24>(target, image, key_colour, span); break;
+        default: keyed_copy<uint32_t>(target, image, key_colour, span); break;
+    }
 }
 
 const SpriteArchive& bg_sprites(const Background& bg) { return bg.sprites ? *bg.sprites : bg.archive; }

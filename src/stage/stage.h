@@ -88,7 +88,9 @@ struct Background {
 // A floating-point screen position truncated toward zero; values far off the
 // screen saturate instead of overflowing.
 int32_t screen_coord(double value);
-// draw_sprite with the sprite's own colour 0 (its key_colour) as the mask colour.
+// draw_sprite with the sprite's own colour 0 (its key_colour) as the mask colour: pixels
+// of that colour are skipped, all others are drawn. Both bitmaps are memory bitmaps of one
+// depth, as decoded sprites and the scene are.
 void draw_sprite_keyed(BITMAP* target, BITMAP* image, int32_t key_colour, int x, int y);
 
 // Reads a [BGDef]-family slice (its first line is the header). A header that is

@@ -7,6 +7,7 @@
 
 #include "../stage/sprite_fixture.h"
 #include "app/scene.h"
+#include "colour_depth.h"
 
 namespace {
 
@@ -263,6 +264,34 @@ TEST_F(Effects, AnnouncementsAreDrawnOnTheScreenWhenTheirDelayIsOver) {
     effect_draw_layer(list, target.get(), 2);
     EXPECT_EQ(columns_of(target.get(), 37, rgb(0, 255, 0)).front(), 98);
     EXPECT_EQ(count_colour(target.get(), rgb(0, 255, 0)), 60);
+}
+
+TEST_F(Effects, AnnouncementsSkipColourZeroOnlyAtEveryDepth) {
+    std::unique_ptr<Action> announce = actions_from_text("[Begin Action 9]\n0,5, 0,0, 10\n");
+    for (int depth : DrawDepths) {
+        SCOPED_TRACE(testing::Message() << "depth " << depth);
+        DepthScope scope(depth);
+        // The archive is read at the depth, as the game reads it after setting its depth.
+        SpriteArchive keyed;
+        fill_archive(keyed, {key_columns_image(0, 5, 2, 3)}, green_key_palette());
+        EffectAnimList list;
+        auto a = std::make_unique<EffectAnim>();
+        a->owner = SystemOwner;
+        a->action_no = 9;
+        a->action = announce.get();
+        a->archive = &keyed;
+        a->display_time = 10;
+        a->x = 20;
+        a->y = 30;
+        effect_add(list, std::move(a));
+        const int base = makecol_depth(depth, 10, 20, 200);
+        BitmapPtr target = blank_bitmap(320, 240, base, depth);
+        effect_draw_layer(list, target.get(), 0);
+        // Drawn with its axis at (20, 30): columns 18 to 21, rows 27 to 30.
+        for (int y = 27; y <= 30; ++y) EXPECT_EQ(row_letters(target.get(), 17, y, 6, base), "..RMR.") << "row " << y;
+        EXPECT_EQ(row_letters(target.get(), 17, 26, 6, base), "......");
+        effect_free_all(list, AnyOwner);
+    }
 }
 
 TEST_F(Effects, TextAlignmentFollowsTheFontTriple) {

@@ -7,14 +7,9 @@
 #include <cstring>
 
 #include "asset_test_files.h"
+#include "colour_depth.h"
 
 namespace {
-
-struct DepthScope {
-    int saved = get_color_depth();
-    explicit DepthScope(int depth) { set_color_depth(depth); }
-    ~DepthScope() { set_color_depth(saved); }
-};
 
 // Expects bmp to hold, at each (x, y), the colour of the source pixel that the
 // mapping sends there.
@@ -302,6 +297,39 @@ TEST(PcxDecode, DirectConversionMatchesTheLibraryConversionAtEveryDepth) {
             BitmapPtr decoded = decode_pcx_flipped(pcx.data(), pcx.size(), nullptr, false, false, mask);
             ASSERT_EQ(bitmap_color_depth(decoded.get()), depth);
             expect_pixels(decoded.get(), w, h, [&](int x, int y) { return getpixel(reference.get(), x, y); });
+        }
+    }
+}
+
+TEST(PcxDecode, KeyColourIsThePixelColourZeroDecodesToAtEveryDepth) {
+    // Colours whose low bits the decoders drop: (98, 150, 35) decodes to (97, 150, 32).
+    const uint8_t colour0[][3] = {{98, 150, 35}, {255, 0, 255}, {3, 253, 130}, {0, 0, 0}};
+    for (const auto& rgb : colour0) {
+        auto pal = test_palette(1);
+        std::memcpy(pal.data(), rgb, 3);
+        auto px = test_indices(8, 6);
+        SffEntry own, shared;
+        own.pcx = encode_pcx8(8, 6, px.data(), pal.data());
+        shared = own;
+        shared.number = 1;
+        shared.same_palette = true;
+        SffEntry link;
+        link.number = 2;
+        link.link = 0;
+        const Bytes sff = encode_sff({own, shared, link});
+        for (int depth : DrawDepths) {
+            SCOPED_TRACE(testing::Message() << "colour 0 " << int(rgb[0]) << "," << int(rgb[1]) << ","
+                                            << int(rgb[2]) << " at depth " << depth);
+            DepthScope scope(depth);
+            SpriteArchive archive;
+            load_sprite_archive_bytes(archive, sff.data(), sff.size());
+            ASSERT_EQ(archive.sprites.size(), 3u);
+            for (const Sprite& sprite : archive.sprites) {
+                BitmapPtr bmp = decode_sprite_pcx(sprite);
+                ASSERT_NE(bmp, nullptr);
+                ASSERT_EQ(px[0], 0);  // the first pixel is index 0
+                EXPECT_EQ(sprite.key_colour, getpixel(bmp.get(), 0, 0));
+            }
         }
     }
 }

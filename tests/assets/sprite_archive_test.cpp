@@ -68,7 +68,7 @@ TEST(SpriteArchive, LoadsEverySubfileFromAFile) {
         // The palette is the last 768 bytes of the image data.
         auto expected = test_palette(static_cast<int>(i) + 1);
         EXPECT_EQ(palette_of(s), expected);
-        EXPECT_EQ(s.key_colour, makecol(expected[0], expected[1], expected[2]));
+        EXPECT_EQ(s.key_colour, converted_colour(expected.data()));
     }
 }
 
@@ -120,7 +120,7 @@ TEST(SpriteArchive, SharedPaletteComesFromTheLastSpriteWithItsOwn) {
         SCOPED_TRACE(i);
         auto expected = test_palette(source_seed[i]);
         EXPECT_EQ(palette_of(a.sprites[i]), expected);
-        EXPECT_EQ(a.sprites[i].key_colour, makecol(expected[0], expected[1], expected[2]));
+        EXPECT_EQ(a.sprites[i].key_colour, converted_colour(expected.data()));
     }
     // Each sprite holds its own copy of the table.
     EXPECT_NE(a.sprites[3].palette.table.get(), a.sprites[4].palette.table.get());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/scene.h"
+#include "colour_depth.h"
 #include "error_capture.h"
 #include "sprite_fixture.h"
 #include "stage/stage.h"
@@ -20,10 +21,10 @@ protected:
     // Loads the element sections (the [BGDef] header is added), gives the
     // background the images and the actions, and links it.
     void make(const std::string& elements, const std::vector<FixtureImage>& images,
-              const Action* actions = nullptr) {
+              const Action* actions = nullptr, const uint8_t* palette = fixture_palette()) {
         DefFile def = def_file_from_text("[BGDef]\n" + elements);
         bg_load(bg, def.lines, 0, def.count);
-        fill_archive(bg.archive, images);
+        fill_archive(bg.archive, images, palette);
         bg.actions = actions;
         bg_link(bg);
     }
@@ -208,6 +209,36 @@ TEST_F(BackgroundDraw, KeyColourIsSkippedOnlyWhenMaskedOrBlended) {
         BitmapPtr target = draw(0, rgb(0, 255, 0));
         EXPECT_EQ(getpixel(target.get(), 0, 1), c.key_pixel) << c.keys;
         EXPECT_NE(getpixel(target.get(), 1, 1), rgb(0, 255, 0)) << c.keys;
+    }
+}
+
+TEST_F(BackgroundDraw, MaskedElementsSkipColourZeroOnlyAtEveryDepth) {
+    struct Case {
+        const char* keys;
+        int probe_x;       // the first screen column compared
+        const char* row;   // what row 11 shows from there
+    };
+    const std::vector<Case> cases = {
+        {"mask = 1\nstart = -150, 10", 9, "..RMR."},
+        {"type = anim\nactionno = 1\nstart = -150, 10", 9, "..RMR."},
+        {"mask = 1\nstart = -161, 10", 0, "RMR."},  // the key column is off the screen
+        {"mask = 1\nstart = -150, 10\nwindow = 12, 0, 13, 240", 9, "...M.."},
+        {"mask = 1\nstart = -150, 10\ntile = 1, 0", 9, "R.RMR.RMR."},  // copies every 4 columns
+    };
+    std::unique_ptr<Action> actions = actions_from_text("[Begin Action 1]\n0,0, 0,0, -1\n");
+    for (int depth : DrawDepths) {
+        DepthScope scope(depth);
+        const int base = makecol_depth(depth, 10, 20, 200);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.keys << " at depth " << depth);
+            bg = Background{};
+            make("[BG 1]\nspriteno = 0,0\n" + std::string(c.keys) + "\n", {key_columns_image(0, 0)},
+                 actions.get(), green_key_palette());
+            BitmapPtr target = blank_bitmap(320, 240, base, depth);
+            bg_draw_layer(bg, target.get(), 0);
+            EXPECT_EQ(row_letters(target.get(), c.probe_x, 11, int(std::string(c.row).size()), base), c.row);
+            EXPECT_EQ(row_letters(target.get(), 0, 9, 20, base), std::string(20, '.'));  // nothing above
+        }
     }
 }
 

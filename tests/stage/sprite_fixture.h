@@ -3,6 +3,7 @@
 #pragma once
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,7 +58,9 @@ inline FixtureImage with_column(FixtureImage img, int x, uint8_t index) {
     return img;
 }
 
-inline std::vector<uint8_t> fixture_sff(const std::vector<FixtureImage>& images) {
+// palette: 768 bytes, 8-bit RGB; every image of the archive carries it.
+inline std::vector<uint8_t> fixture_sff(const std::vector<FixtureImage>& images,
+                                        const uint8_t* palette = fixture_palette()) {
     std::vector<SffEntry> entries;
     for (const FixtureImage& img : images) {
         SffEntry e;
@@ -65,14 +68,15 @@ inline std::vector<uint8_t> fixture_sff(const std::vector<FixtureImage>& images)
         e.number = img.number;
         e.axis_x = img.axis_x;
         e.axis_y = img.axis_y;
-        e.pcx = encode_pcx8(img.width, img.height, img.pixels.data(), fixture_palette());
+        e.pcx = encode_pcx8(img.width, img.height, img.pixels.data(), palette);
         entries.push_back(std::move(e));
     }
     return encode_sff(entries);
 }
 
-inline void fill_archive(SpriteArchive& archive, const std::vector<FixtureImage>& images) {
-    std::vector<uint8_t> bytes = fixture_sff(images);
+inline void fill_archive(SpriteArchive& archive, const std::vector<FixtureImage>& images,
+                         const uint8_t* palette = fixture_palette()) {
+    std::vector<uint8_t> bytes = fixture_sff(images, palette);
     load_sprite_archive_bytes(archive, bytes.data(), bytes.size());
 }
 
@@ -89,14 +93,50 @@ inline std::unique_ptr<Action> actions_from_text(const std::string& text) {
     return head;
 }
 
-// A 16-bit memory bitmap cleared to one colour.
-inline BitmapPtr blank_bitmap(int w, int h, int colour = 0) {
-    BitmapPtr b(create_bitmap_ex(16, w, h));
+// A memory bitmap cleared to one colour, 16-bit unless another depth is given.
+inline BitmapPtr blank_bitmap(int w, int h, int colour = 0, int depth = 16) {
+    BitmapPtr b(create_bitmap_ex(depth, w, h));
     clear_to_color(b.get(), colour);
     return b;
 }
 
 inline int rgb(int r, int g, int b) { return makecol_depth(16, r, g, b); }
+
+// Index 0 of the key-colour fixtures is a colour that is not the library's magenta, and
+// PixMagenta is the magenta itself, which only a bitmap's default mask would hide.
+constexpr uint8_t PixMagenta = 5;
+inline const uint8_t* green_key_palette() {
+    static uint8_t pal[768] = {};
+    static bool made = false;
+    if (!made) {
+        std::copy(fixture_palette(), fixture_palette() + 768, pal);
+        const uint8_t key[3] = {98, 150, 35}, magenta[3] = {255, 0, 255};
+        std::copy(key, key + 3, pal);
+        std::copy(magenta, magenta + 3, pal + 3 * PixMagenta);
+        made = true;
+    }
+    return pal;
+}
+
+// A 4x4 image, its columns: index 0, red, magenta, red.
+inline FixtureImage key_columns_image(int32_t group, int32_t number, int32_t axis_x = 0, int32_t axis_y = 0) {
+    FixtureImage img = solid_image(group, number, 4, 4, PixRed, axis_x, axis_y);
+    img = with_column(img, 0, PixKey);
+    return with_column(img, 2, PixMagenta);
+}
+
+// What row y of b shows from column x on, one letter a pixel: '.' the colour base,
+// 'R' red, 'M' magenta, '?' anything else.
+inline std::string row_letters(BITMAP* b, int x, int y, int count, int base) {
+    const int depth = bitmap_color_depth(b);
+    const int red = makecol_depth(depth, 255, 0, 0), magenta = makecol_depth(depth, 255, 0, 255);
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+        const int p = getpixel(b, x + i, y);
+        s += p == base ? '.' : p == red ? 'R' : p == magenta ? 'M' : '?';
+    }
+    return s;
+}
 
 // The x positions, left to right, where row y holds colour.
 inline std::vector<int> columns_of(BITMAP* b, int y, int colour) {
