@@ -10,7 +10,11 @@ if ! command -v espeak-ng >/dev/null; then
   echo "regen: espeak-ng is needed for the announcer (apt-get install espeak-ng)" >&2
   exit 1
 fi
-cmake --build "$build" --target gen >/dev/null
+# Quiet unless the build fails (a reconfigure after new source files talks on stderr).
+if ! log=$(cmake --build "$build" --target gen 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
 voices=$(mktemp -d)
 trap 'rm -rf "$voices"' EXIT
 # The announcer's lines: an adult male voice, slow and emphatic.
