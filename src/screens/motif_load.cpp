@@ -38,9 +38,9 @@ enum class Form : uint8_t {
 
 struct KeyTable;
 
-// One key or member group. The path's first word is compared with the line's first word,
-// its dotted members with the line's members, each over the length written here, so a
-// longer word in the file still matches (menu.item.active also takes menu.item.active2).
+// One key or member group. The path's first word is compared with the line's first word over
+// the length written here, so a longer first word in the file still matches; its dotted
+// members are compared whole with the line's members.
 struct KeyRow {
     const char* path;
     Form form;
@@ -390,8 +390,14 @@ void read_flag(uint8_t& flag, std::string_view rest, const char* message) {
         report_error(message);
 }
 
+// The member must end where the text's member ends: .survival does not take .survivalcoop, nor
+// .active take .active2.
 bool member_is(std::string_view& rest, std::string_view member) {
     if (!starts_with_word(rest, member, int(member.size()))) return false;
+    if (rest.size() > member.size()) {
+        const char next = rest[member.size()];
+        if (is_letter(next) || is_digit(next) || next == '_') return false;
+    }
     rest.remove_prefix(member.size());
     return true;
 }

@@ -1,5 +1,5 @@
-// The motif file: defaults, every value form, prefix and letter-case matching of keys and
-// members, the fields several sections share, [Files] paths, the messages of bad values, and
+// The motif file: defaults, every value form, prefix matching of first words, whole members,
+// letter case, the fields several sections share, [Files] paths, the messages of bad values, and
 // the backgrounds and actions taken whole.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -170,6 +170,45 @@ TEST(MotifKeys, LetterCaseAndLongerWordsStillMatch) {
              return m.files.spr.fullname == "data/screens.sff"; }, {}},
     };
     check_cases(cases);
+}
+
+// The eleven names, each with the item it names; survival is a prefix of survivalcoop and
+// team of teamarcade, teamversus and teamcoop.
+struct ItemNameKey {
+    const char* key;
+    int item;
+};
+constexpr ItemNameKey ItemNameKeys[] = {
+    {"arcade", ItemArcade},         {"versus", ItemVersus},     {"teamarcade", ItemTeamArcade},
+    {"teamversus", ItemTeamVersus}, {"teamcoop", ItemTeamCoop}, {"survival", ItemSurvival},
+    {"survivalcoop", ItemSurvivalCoop}, {"training", ItemTraining}, {"watch", ItemWatch},
+    {"options", ItemOptions},       {"exit", ItemExit},
+};
+
+TEST(MotifKeys, EachMenuItemNameTakesOnlyItsOwnLine) {
+    for (const ItemNameKey& k : ItemNameKeys) {
+        MotifRecord m;
+        read_text(m, std::string("[Title Info]\nmenu.itemname.") + k.key + " = \"" + k.key + "\"");
+        for (int item = 0; item < MenuItemCount; ++item) {
+            EXPECT_EQ(m.title.menu_itemname[item].present, item == k.item) << k.key << " item " << item;
+        }
+        EXPECT_EQ(m.title.menu_itemname[k.item].text, k.key);
+    }
+    // All eleven, in both orders: each keeps its own name.
+    std::string forward = "[Title Info]\n", backward;
+    for (const ItemNameKey& k : ItemNameKeys) {
+        const std::string line = std::string("menu.itemname.") + k.key + " = \"" + k.key + "\"\n";
+        forward += line;
+        backward = line + backward;
+    }
+    for (const std::string& text : {forward, "[Title Info]\n" + backward}) {
+        MotifRecord m;
+        read_text(m, text);
+        for (const ItemNameKey& k : ItemNameKeys) {
+            EXPECT_TRUE(m.title.menu_itemname[k.item].present) << k.key;
+            EXPECT_EQ(m.title.menu_itemname[k.item].text, k.key);
+        }
+    }
 }
 
 TEST(MotifKeys, SharedFieldsTakeTheLineReadLast) {

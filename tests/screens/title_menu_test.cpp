@@ -73,6 +73,28 @@ TEST_F(TitleMenuTest, ShownItemsSelectTheModeOfTheirOwnRow) {
     }
 }
 
+// The names as a motif writes them, survival before survivalcoop as a motif lists them.
+TEST_F(TitleMenuTest, AllElevenNamesFromTheMotifShowElevenItems) {
+    DefFile file = def_file_from_text(
+        "[Title Info]\nmenu.item.spacing = 0,12\nmenu.window.visibleitems = 11\n"
+        "menu.itemname.arcade = \"ARCADE\"\nmenu.itemname.versus = \"VS\"\n"
+        "menu.itemname.teamarcade = \"TEAM ARCADE\"\nmenu.itemname.teamversus = \"TEAM VS\"\n"
+        "menu.itemname.teamcoop = \"TEAM CO-OP\"\nmenu.itemname.survival = \"SURVIVAL\"\n"
+        "menu.itemname.survivalcoop = \"SURVIVAL CO-OP\"\nmenu.itemname.training = \"TRAINING\"\n"
+        "menu.itemname.watch = \"WATCH\"\nmenu.itemname.options = \"OPTIONS\"\n"
+        "menu.itemname.exit = \"EXIT\"\n");
+    read_motif(Motif, file, "data/");
+    title_init();
+    const std::vector<int> modes = {ModeArcade,   ModeVersus,       ModeTeamArcade, ModeTeamVersus,
+                                    ModeTeamCoop, ModeSurvival,     ModeSurvivalCoop, ModeTraining,
+                                    ModeWatch,    ModeOptions,      ModeLeave};
+    ASSERT_EQ(title_menu.count, int32_t(modes.size()));
+    for (size_t i = 0; i < modes.size(); ++i) {
+        EXPECT_EQ(tick({&Game::hold_enter}), modes[i]) << "item " << i + 1;
+        tick({&Game::hold_down});
+    }
+}
+
 TEST_F(TitleMenuTest, BandFollowsTheSelectionAndWraps) {
     struct Step {
         bool up;
