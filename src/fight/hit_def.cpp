@@ -1,5 +1,7 @@
 // hit_def.cpp: the HitDef controller: arming an attack from its attr, then evaluating every
 // other parameter, with the defaults of absent keys, into the attacker's active HitDef.
+#include <algorithm>
+
 #include "deffile/config.h"
 #include "fight/controller_params.h"
 #include "fight/fight.h"
@@ -96,6 +98,9 @@ void evaluate_slots(const HitDefSlots& s, HitDef& h, const CharacterData* data) 
     s.ints(HdDamage, h.damage, {0, 0});
     s.ints(HdPausetime, h.pausetime, {0, 0});
     s.ints(HdGuardPausetime, h.guard_pausetime, {h.pausetime[0], h.pausetime[1]});
+    // The pause only counts down from above 0: a negative one would freeze its fighter for good.
+    for (int* pause : {&h.pausetime[0], &h.pausetime[1], &h.guard_pausetime[0], &h.guard_pausetime[1]})
+        *pause = std::max(*pause, 0);
     h.sparkno = s.spark(HdSparkno, 0);
     h.guard_sparkno = s.spark(HdGuardSparkno, data ? data->sparkno : 0);
     s.ints(HdSparkxy, h.sparkxy, {0, 0});

@@ -588,6 +588,38 @@ TEST(ApplyHit, TheAttackersSide) {
     EXPECT_EQ(b.p1.stateno, 0);
 }
 
+TEST(ApplyHit, NegativePauseTimesCountAsNone) {
+    struct Case {
+        const char* extra;
+        bool guarded;
+        int want_attacker_pause;
+        int want_target_pause;
+    };
+    const Case cases[] = {
+        {"pausetime = 8, -5\n", false, 8, 0},
+        {"pausetime = -3, 12\n", false, 0, 12},
+        {"pausetime = -1, -1\n", false, 0, 0},
+        {"guard.pausetime = 4, -9\n", true, 4, 0},
+        {"guard.pausetime = -2, 7\n", true, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        Bout b("apply_pause");
+        change_state(b.p1, 200);
+        jab_lands(b, c.guarded, c.extra);
+        apply_hit(b.p1);
+        apply_hit(b.p2);
+        EXPECT_EQ(b.p1.hitpause, c.want_attacker_pause);
+        EXPECT_EQ(b.p2.hitpause, c.want_target_pause);
+    }
+    // The guard pauses default to the pause times, counted as none as well.
+    Bout b("hitdef_negative_pause");
+    run_hitdef(b.p1, "attr = S, NA\npausetime = -4, -6\n");
+    for (int pause : {b.p1.hitdef.pausetime[0], b.p1.hitdef.pausetime[1], b.p1.hitdef.guard_pausetime[0],
+                      b.p1.hitdef.guard_pausetime[1]})
+        EXPECT_EQ(pause, 0);
+}
+
 TEST(ApplyHit, SparksFromTheCommonEffectsOrTheAttackersOwn) {
     struct Case {
         const char* name;
@@ -850,6 +882,21 @@ TEST(HitFight, AHitDuringTheTargetsPauseIsLost) {
     EXPECT_EQ(b.p2.got_hit, 0);       // the next check cleared it before the pause ended
     EXPECT_EQ(b.p2.life, 1000);
     EXPECT_EQ(b.p2.stateno, 0);
+}
+
+TEST(HitFight, ANegativeShakeDoesNotFreezeTheTarget) {
+    Bout b("fight_negative_shake");
+    run_hitdef(b.p1, std::string(JabHitDef) + "pausetime = 8, -5\n");
+    b.p1.clsn_contact = 1;  // as the previous tick's collision test left it
+    b.tick();
+    ASSERT_EQ(b.p2.life, 970);
+    EXPECT_EQ(b.p2.movetype, TypeH);
+    EXPECT_EQ(b.p2.hitpause, 0);
+    EXPECT_EQ(b.p1.hitpause, 8);
+    // The get-hit state runs its course and gives the control back.
+    b.tick_until([&] { return b.p2.stateno == 0; }, 60);
+    EXPECT_EQ(b.p2.stateno, 0);
+    EXPECT_EQ(b.p2.ctrl, 1);
 }
 
 TEST(HitFight, AHitThatEmptiesTheLifeKnocksOut) {
