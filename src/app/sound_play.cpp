@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scene.h"
 #include "character/character.h"
 #include "deffile/config.h"
 
@@ -43,6 +44,14 @@ int truncate_level(double value) {
     return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
+// The mixer's pan for a fighter where it stands on the screen: the centre column at 128 and
+// the edges at the ends (0 and 256, which the mixer's range holds at 255). The scene is one
+// world unit per column, SceneCentreX columns either side of the camera.
+double pan_on_screen(float x_pos) {
+    const double from_centre = double(x_pos) - double(camera.x);
+    return CentrePan + std::trunc(from_centre * CentrePan / SceneCentreX);
+}
+
 }  // namespace
 
 void play_sound(const SoundArchive* archive, int32_t group, int32_t number) {
@@ -59,8 +68,8 @@ void play_snd_request(Player& player, const SoundRequest& request) {
     if (request.group == -1 || request.number == -1) return;
     const SoundArchive* archive = request.prefix == TypeF ? common_sound_archive : own_sounds(player);
     const int volume = truncate_level(double(Config.SoundWavVolume) + request.volume);
-    // Relative pan adds the fighter's x, itself truncated toward zero first.
-    const double anchor = request.abspan ? CentrePan : std::trunc(double(player.x_pos));
+    // A relative pan moves the sound from where the fighter stands on the screen.
+    const double anchor = request.abspan ? CentrePan : pan_on_screen(player.x_pos);
     const int pan = truncate_level(double(request.pan) + anchor);
     const int frequency = truncate_level(double(request.freqmul) * NormalFrequency);
     start_sample(archive, &player, request.group, request.number, volume, pan, frequency, request.loop);

@@ -9,6 +9,7 @@
 
 #include "../fight/rig.h"
 #include "app/app.h"
+#include "app/scene.h"
 #include "app/sound.h"
 #include "deffile/config.h"
 
@@ -39,6 +40,7 @@ protected:
         common_sound_archive = &common;
         sound_queue.clear();
         ticks_run = 0;
+        camera = Camera{};
     }
     void TearDown() override {
         close_sound_log();
@@ -46,6 +48,7 @@ protected:
         sound_queue.clear();
         ticks_run = 0;
         set_config(ConfigRecord{});
+        camera = Camera{};
     }
 
     // The lines written so far; the log stays open.
@@ -108,27 +111,26 @@ TEST_F(SoundPlay, PlaySndVolumePanRateAndLoop) {
         float x_pos;
         const char* heard;  // the log line, or "" for silence
     };
+    // The fighter stands at the screen's centre (camera and x 0) unless a case moves it.
     const std::vector<Case> cases = {
-        {"value = 5, 0", 0, "p1 5 0 128 0 1000 0"},
-        {"value = 5, 0\npan = -40", 100, "p1 5 0 128 60 1000 0"},
-        {"value = 5, 0\npan = -40", 100.9f, "p1 5 0 128 60 1000 0"},
-        {"value = 5, 0\npan = 10", -20.5f, "p1 5 0 128 0 1000 0"},  // -10 is held at 0
+        {"value = 5, 0", 0, "p1 5 0 128 128 1000 0"},
+        {"value = 5, 0\npan = -40", 100, "p1 5 0 128 168 1000 0"},
         {"value = 5, 0\nabspan = -40", 100, "p1 5 0 128 88 1000 0"},
         {"value = 5, 0\nabspan = 200", 0, "p1 5 0 128 255 1000 0"},
-        {"value = 5, 0\nfreqmul = 1.5", 0, "p1 5 0 128 0 1500 0"},
-        {"value = 5, 0\nfreqmul = 0.25", 0, "p1 5 0 128 0 250 0"},
+        {"value = 5, 0\nfreqmul = 1.5", 0, "p1 5 0 128 128 1500 0"},
+        {"value = 5, 0\nfreqmul = 0.25", 0, "p1 5 0 128 128 250 0"},
         {"value = 5, 0\nfreqmul = 0", 0, ""},
         {"value = 5, 0\nfreqmul = -1", 0, ""},
-        {"value = 5, 0\nvolume = -28", 0, "p1 5 0 100 0 1000 0"},
-        {"value = 5, 0\nvolume = 300", 0, "p1 5 0 255 0 1000 0"},
-        {"value = 5, 0\nvolume = -300", 0, "p1 5 0 0 0 1000 0"},
-        {"value = 5, 0\nloop = 1\nchannel = 3\nlowpriority = 1", 0, "p1 5 0 128 0 1000 1"},
-        {"value = 5", 0, "p1 5 0 128 0 1000 0"},  // no number: 0
-        {"value = 6, 0", 0, ""},                   // not among the fighter's sounds
-        {"value = F5, 1", 0, "common 5 1 128 0 1000 0"},
-        {"value = F7", 0, "common 7 0 128 0 1000 0"},
+        {"value = 5, 0\nvolume = -28", 0, "p1 5 0 100 128 1000 0"},
+        {"value = 5, 0\nvolume = 300", 0, "p1 5 0 255 128 1000 0"},
+        {"value = 5, 0\nvolume = -300", 0, "p1 5 0 0 128 1000 0"},
+        {"value = 5, 0\nloop = 1\nchannel = 3\nlowpriority = 1", 0, "p1 5 0 128 128 1000 1"},
+        {"value = 5", 0, "p1 5 0 128 128 1000 0"},  // no number: 0
+        {"value = 6, 0", 0, ""},                     // not among the fighter's sounds
+        {"value = F5, 1", 0, "common 5 1 128 128 1000 0"},
+        {"value = F7", 0, "common 7 0 128 128 1000 0"},
         {"value = F8, 0", 0, ""},  // the common archive lacks it
-        {"value = S5, 0", 0, "p1 5 0 128 0 1000 0"},  // any other letter: the fighter's own
+        {"value = S5, 0", 0, "p1 5 0 128 128 1000 0"},  // any other letter: the fighter's own
     };
     rig::Rig rig("");
     fill_sounds(rig.data.sounds, {{5, 0}, {1, 0}});
@@ -145,6 +147,52 @@ TEST_F(SoundPlay, PlaySndVolumePanRateAndLoop) {
             ASSERT_EQ(heard.size(), 1u) << c.lines;
             EXPECT_EQ(heard[0], std::string("0 ") + c.heard) << c.lines;
         }
+    }
+}
+
+// A fighter's sound is heard where the fighter stands on the screen: 160 columns either side
+// of the camera spread over the pan's 0 to 255, the screen's centre at 128; the content's pan
+// moves it from there, and abspan places it from the centre wherever the fighter is.
+TEST_F(SoundPlay, PlaySndPanFollowsTheFighterOnTheScreen) {
+    struct Case {
+        int32_t camera_x;
+        float x_pos;
+        const char* lines;
+        int pan;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, "", 128},
+        {0, -160, "", 0},         // the left edge
+        {0, 160, "", 255},        // the right edge: 256 is held at 255
+        {0, 159, "", 255},
+        {0, -159, "", 1},
+        {0, 100, "", 208},
+        {0, 100.9f, "", 208},     // 80.72 columns' worth, truncated
+        {0, -20.5f, "", 112},     // -16.4, truncated toward zero
+        {200, 200, "", 128},      // the camera followed: the fighter is at the centre again
+        {200, 100, "", 48},
+        {-50, -210, "", 0},
+        {0, 100, "pan = -40", 168},
+        {0, -20.5f, "pan = 10", 122},
+        {0, -150, "pan = -40", 0},  // -32 is held at 0
+        {0, 150, "pan = 40", 255},  // 288 is held at 255
+        {0, 1.0e9f, "", 255},
+        {0, -1.0e9f, "", 0},
+        {0, 100, "abspan = -40", 88},
+        {300, 100, "abspan = 0", 128},
+        {0, -150, "abspan = 200", 255},
+    };
+    rig::Rig rig("");
+    fill_sounds(rig.data.sounds, {{5, 0}});
+    for (const Case& c : cases) {
+        close_sound_log();
+        std::string error;
+        ASSERT_TRUE(open_sound_log(log_path, error));
+        camera.x = c.camera_x;
+        rig.p.x_pos = c.x_pos;
+        rig.run(std::string("type = PlaySnd\nvalue = 5, 0\n") + c.lines);
+        EXPECT_EQ(lines(), (std::vector<std::string>{"0 p1 5 0 128 " + std::to_string(c.pan) + " 1000 0"}))
+            << "camera " << c.camera_x << ", x " << c.x_pos << ", " << c.lines;
     }
 }
 

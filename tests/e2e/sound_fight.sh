@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a fight sounds like, read from --sound-log: the round announcements start at the delays
 # the fight screen gives them, every jab that lands plays its hit sound on the tick of the hit,
-# a move's own sound is panned by the fighter's position, and the same keys give the same log.
+# a move's own sound is heard where the fighter stands on the screen, and the same keys give the
+# same log.
 # Runs headless (no sound driver: the lines are written, nothing plays), then once in a window
 # with sound enabled on a machine without a sound device.
 set -uo pipefail
@@ -86,12 +87,20 @@ expect_eq "$(awk '$2 == "common" && $3 == 1 && $4 == 0 { print $1 }' "$sounds" |
 expect_eq "$(awk '$2 == "common" && $3 == 1 && $4 == 0 { print $5, $6, $7, $8 }' "$sounds" | sort -u)" \
   "128 128 1000 0" "hit sounds at the base volume, centred, at their own rate"
 
-# The jab's own swing (PlaySnd F3,0) is panned by P1's x, truncated toward zero.
-swings=$(awk '$2 == "common" && $3 == 3 && $4 == 0 { print $1, $6 }' "$sounds")
-[ -n "$swings" ] || fail "no swing sound"
+# The jab's own swing (PlaySnd F3,0) is heard where P1 stands on the screen: the screen's 320
+# columns spread over the pans 0 to 255, its centre at 128. The camera stays at the stage's
+# startx 0 until a fighter goes past 160 - tension from it (the jabs push P2 there in the end):
+# the swings before that tick are checked.
+stage_value() { awk -F= -v k="$1" '{ key = $1; gsub(/[ \t]/, "", key) } key == k { v = $2; sub(/;.*/, "", v); gsub(/[ \t]/, "", v); print v; exit }' "$game/stages/harbour.def"; }
+[ "$(stage_value startx)" = 0 ] || fail "the harbour's camera does not start at 0"
+reach=$((160 - $(stage_value tension)))
+still=$(awk -v r="$reach" '!/^#/ && $2 == 500 && ($12 < -r || $12 > r || $21 < -r || $21 > r) { print $1; exit }
+                          END { print 1e9 }' "$states" | head -1)
+swings=$(awk -v t="$still" '$2 == "common" && $3 == 3 && $4 == 0 && $1 < t { print $1, $6 }' "$sounds")
+[ "$(grep -c . <<<"$swings")" -ge 3 ] || fail "fewer than 3 swings before the camera moves: $swings"
 while read -r tick pan; do
   x=$(awk -v t="$tick" '!/^#/ && $1 == t && $2 == 500 { print $12; exit }' "$states")
-  want=$(awk -v x="$x" 'BEGIN { p = int(x); if (p < 0) p = 0; if (p > 255) p = 255; print p }')
+  want=$(awk -v x="$x" 'BEGIN { p = 128 + int(x * 128 / 160); if (p < 0) p = 0; if (p > 255) p = 255; print p }')
   expect_eq "$pan" "$want" "swing at tick $tick, P1 at x $x"
 done <<<"$swings"
 

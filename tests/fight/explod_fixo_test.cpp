@@ -47,7 +47,8 @@ TEST(ExplodFixo, SpecialMoveShoutsAndLeavesASparkForItsRemovetime) {
     ASSERT_GE(created_at, 0);
     EXPECT_EQ(gone_at - created_at, 21);  // 20 updates counting down, removed by the next
     EXPECT_EQ(duel.p1.stateno, 0);        // the move ended first; its spark outlived it
-    EXPECT_EQ(read_lines(log), (std::vector<std::string>{"0 p1 1 0 128 40 1000 0"}));
+    // Heard where it stands, 40 right of the screen's centre: 128 + 40 x 128 / 160.
+    EXPECT_EQ(read_lines(log), (std::vector<std::string>{"0 p1 1 0 128 160 1000 0"}));
     EXPECT_EQ(explod_count(duel.p2), 0);
 }
 
