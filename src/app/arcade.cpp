@@ -182,6 +182,10 @@ FileName motif_fight_file() {
     return fight;
 }
 
+void arcade_skip_draw() {
+    if (arcade.step == StepFight) skip_fight_frame();
+}
+
 void arcade_draw() {
     if (arcade.step == StepFight)
         draw_fight();

@@ -36,3 +36,5 @@ HudView fight_hud_view() {
 }  // namespace
 
 void draw_fight_hud_layer(BITMAP* target, int layer) { draw_hud(FightHud, target, layer, fight_hud_view()); }
+
+void step_fight_hud_bars() { hud_bars_step(FightHud, fight_hud_view()); }

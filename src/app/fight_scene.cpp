@@ -12,6 +12,7 @@ namespace {
 constexpr int LowestPriority = -7;
 constexpr int HighestPriority = 7;
 constexpr int ExplodsOnTopLayer = 8;
+constexpr int OverlayLayers = 3;  // draw_fight passes layers 0, 1 and 2 of the overlays
 
 // Layer n of everything that is not a fighter or the background.
 void draw_overlay_layer(BITMAP* scene, int layer) {
@@ -94,3 +95,8 @@ void draw_fight(BITMAP* scene, BITMAP* frame) {
 }
 
 void draw_fight() { draw_fight(scene_buffer, frame_buffer); }
+
+void skip_fight_frame() {
+    if (!scene_buffer) return;  // as draw_fight, which draws nothing then
+    for (int layer = 0; layer < OverlayLayers; ++layer) step_fight_hud_bars();
+}

@@ -144,6 +144,8 @@ inline Arcade arcade;
 int arcade_logic(Game& g);
 // Draws the current step's screen into frame_buffer.
 void arcade_draw();
+// For a frame that is not drawn: what arcade_draw would have changed besides the pixels.
+void arcade_skip_draw();
 // Step 700; returns the next step. On its last tick the characters are put on the sides and
 // the match is set up.
 ArcadeStep versus_tick(Game& g);

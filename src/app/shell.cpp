@@ -358,9 +358,14 @@ void present_frame() {
 
 void run_frame(Game& g) {
     while (pending_ticks > 0 && !tick_limit_reached()) logic_tick(g);
-    // Training plays its matches back to back: only the frames a --shot asks for are drawn.
+    // Training plays its matches back to back: only the frames a --shot asks for are drawn,
+    // and the others leave what drawing would have left, so a shot shows what a normal run
+    // shows at that tick.
     const bool shot_due = next_shot < pending_shots.size() && pending_shots[next_shot].tick <= ticks_run;
-    if (!training_run() || shot_due) draw_frame(g);
+    if (!training_run() || shot_due)
+        draw_frame(g);
+    else if (g.mode == ModeArcade)
+        arcade_skip_draw();
     save_requested_shots();
 }
 

@@ -207,3 +207,5 @@ const HudElement* win_icon_of_kind(const HudSide& side, int32_t kind);
 // One pass: life bars, power bars, faces, names, win icons, time. The bars' shown lengths
 // slide one step in every pass.
 void draw_hud(FightHudRecord& hud, BITMAP* target, int layer, const HudView& view);
+// The bars' step of one pass alone, for a frame that is not drawn.
+void hud_bars_step(FightHudRecord& hud, const HudView& view);

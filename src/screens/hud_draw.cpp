@@ -59,13 +59,16 @@ struct BarKind {
 constexpr BarKind LifeBarKind = {&HudFighter::life, &HudFighter::life_max, -1, false};
 constexpr BarKind PowerBarKind = {&HudFighter::power, &HudFighter::power_max, 0, true};
 
-void draw_bar(const BarKind& kind, HudSide& side, int32_t& shown, int index, const HudFighter& fighter,
-              BITMAP* target, int layer, const SpriteArchive& archive) {
+void step_bar(const BarKind& kind, const HudSide& side, int32_t& shown, const HudFighter& fighter) {
+    // A fighter without a maximum has no length to move toward.
+    if (fighter.*kind.maximum != 0) bar_step(shown, bar_target(side.range[1], fighter.*kind.value, fighter.*kind.maximum));
+}
+
+void draw_bar(const BarKind& kind, const HudSide& side, int32_t shown, int index, BITMAP* target, int layer,
+              const SpriteArchive& archive) {
     draw_element(side.bg0, target, layer, side.pos[0], side.pos[1], archive);
     draw_element(side.bg1, target, layer, side.pos[0], side.pos[1], archive);
     draw_element(side.mid, target, layer, side.pos[0], side.pos[1], archive);
-    // A fighter without a maximum has no length to move toward.
-    if (fighter.*kind.maximum != 0) bar_step(shown, bar_target(side.range[1], fighter.*kind.value, fighter.*kind.maximum));
     if (index == 0) {
         draw_element_clipped(side.front, target, layer, side.pos, archive,
                              screen_clamp(int64_t(side.pos[0]) + shown + kind.left_edge_shift), NoEdge);
@@ -150,13 +153,21 @@ const HudElement* win_icon_of_kind(const HudSide& side, int32_t kind) {
     return &(side.*icons[index]);
 }
 
+void hud_bars_step(FightHudRecord& hud, const HudView& view) {
+    for (int i = 0; i < 2; ++i) {
+        step_bar(LifeBarKind, hud.lifebar.side[i], hud.lifebar.shown[i], view.side[i]);
+        step_bar(PowerBarKind, hud.powerbar.side[i], hud.powerbar.shown[i], view.side[i]);
+    }
+}
+
 void draw_hud(FightHudRecord& hud, BITMAP* target, int layer, const HudView& view) {
     if (!target) return;
     const SpriteArchive& archive = hud.sprites;
+    hud_bars_step(hud, view);
     for (int i = 0; i < 2; ++i)
-        draw_bar(LifeBarKind, hud.lifebar.side[i], hud.lifebar.shown[i], i, view.side[i], target, layer, archive);
+        draw_bar(LifeBarKind, hud.lifebar.side[i], hud.lifebar.shown[i], i, target, layer, archive);
     for (int i = 0; i < 2; ++i)
-        draw_bar(PowerBarKind, hud.powerbar.side[i], hud.powerbar.shown[i], i, view.side[i], target, layer, archive);
+        draw_bar(PowerBarKind, hud.powerbar.side[i], hud.powerbar.shown[i], i, target, layer, archive);
     for (int i = 0; i < 2; ++i) {
         const HudSide& side = hud.face.side[i];
         draw_element(side.bg, target, layer, side.pos[0], side.pos[1], archive);
