@@ -15,9 +15,9 @@
 
 namespace {
 
-// What the loaders report, counted, each message after the file being checked: most messages
-// ("Can't find file", "error") do not say which file they come from. The roster file stands for
-// what its load reads too: the characters' DEF files and portraits, the stages' keys.
+// What the loaders report, counted, each message after the file being checked, which says
+// whose file names a missing one. The roster file stands for what its load reads too: the
+// characters' DEF files and portraits, the stages' keys.
 struct CheckSink {
     std::string context;
     int messages = 0;
@@ -40,8 +40,7 @@ bool file_exists(const std::string& path) {
 void report_missing_roster_files(const RosterRecord& roster, const FileName& roster_file) {
     for (int32_t cell = 0; cell < roster.count; ++cell) {
         const RosterEntry& entry = roster.entries[size_t(cell)];
-        if (!entry.info)
-            report_error(fill_message("Can't find character file %s", {entry.def.fullname}));
+        if (!entry.info) report_error(missing_character_message(entry.def));
     }
     if (!file_exists(roster_file.fullname)) return;  // already reported by the roster's load
     const DefFile def = load_def_file(roster_file);

@@ -103,7 +103,6 @@ void read_frame(AnimFrame& frame, std::string_view line) {
         if (trans[i] == 'A') frame.trans = (i + 1 < trans.size() && trans[i + 1] == '1') ? TransAdd1 : TransAdd;
         if (trans[i] == 'S') frame.trans = TransSub;
     }
-    if (frame.group == -2 || frame.number == -2) report_error("erreur");
 }
 
 // A value of a box line: digits, or one leading character (a minus sign)
@@ -156,9 +155,18 @@ struct BoxList {
     }
 };
 
+// The message's own word first, then where the line is, so an author can find it.
+void report_line(const char* word, const char* what, std::string_view file, int32_t line_no, std::string_view text) {
+    if (file.empty())
+        report_error(fill_message("%s: bad %s: %s", {word, what, text}));
+    else
+        report_error(fill_message("%s: bad %s in %s line %s: %s", {word, what, file, std::to_string(line_no), text}));
+}
+
 }  // namespace
 
-void load_action_block(Action& head, std::string* lines, int32_t line_count) {
+void load_action_block(Action& head, std::string* lines, int32_t line_count, std::string_view file,
+                       int32_t first_line) {
     if (!lines || line_count <= 0) return;
     if (!head.index) head.index = std::make_unique<FirstMatchIndex<Action, -1>>(head);
     Action& action = head.index->free_record();
@@ -207,7 +215,7 @@ void load_action_block(Action& head, std::string* lines, int32_t line_count) {
             int32_t index = 0;
             ClsnBox box;
             if (!read_box_line(line, index, box)) {
-                report_error("error");
+                report_line("error", "collision box", file, first_line + i, line);
                 continue;
             }
             std::vector<ClsnBox>& scratch = lists[kind].scratch;
@@ -215,6 +223,7 @@ void load_action_block(Action& head, std::string* lines, int32_t line_count) {
         } else if (is_frame_line(line) && next_frame < action.frame_count) {
             AnimFrame& frame = action.frames[static_cast<size_t>(next_frame++)];
             read_frame(frame, line);
+            if (frame.group == -2 || frame.number == -2) report_line("erreur", "frame", file, first_line + i, line);
             lists[BoxClsn1].give_to(frame.clsn1_count, frame.clsn1);
             lists[BoxClsn2].give_to(frame.clsn2_count, frame.clsn2);
         }
@@ -229,7 +238,7 @@ std::unique_ptr<Action> load_animations(const FileName& file) {
     auto flush = [&](int32_t end) {
         if (start < 0) return;
         if (!head) head = std::make_unique<Action>();
-        load_action_block(*head, def.lines.data() + start, end - start);
+        load_action_block(*head, def.lines.data() + start, end - start, file.fullname, start + 1);
         start = -1;
     };
     for (int32_t i = 0; i < count; ++i) {

@@ -203,8 +203,11 @@ struct Action {
 // Reads every "[Begin Action" section of a file; null when there is none.
 std::unique_ptr<Action> load_animations(const FileName& file);
 // Reads one action from a section's lines (the first is the "[Begin Action n]"
-// line) and appends it to the list. Lines are trimmed of spaces in place.
-void load_action_block(Action& head, std::string* lines, int32_t line_count);
+// line) and appends it to the list. Lines are trimmed of spaces in place. A line
+// that does not read is reported with the file's name and its line number there
+// (first_line is the number of the block's first line) when the file is given.
+void load_action_block(Action& head, std::string* lines, int32_t line_count, std::string_view file = {},
+                       int32_t first_line = 1);
 // First action of the list with this number, or null; at once on a list the loader filled.
 const Action* find_action(const Action* head, int32_t number);
 

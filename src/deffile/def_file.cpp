@@ -76,13 +76,18 @@ DefFile def_file_from_text(std::string_view text) {
 
 DefFile load_def_file(const FileName& file) {
     std::string text;
-    switch (read_whole_file(file.fullname, text)) {
+    // Each message names the file, so an author knows which one to mend.
+    const std::string& name = file.fullname;
+    switch (read_whole_file(name, text)) {
         case ReadResult::Ok: return def_file_from_text(text);
-        case ReadResult::Missing: report_error("Can't find file"); break;
-        case ReadResult::OpenFailed: report_error("Can't open file "); break;
+        case ReadResult::Missing:
+            report_error(name.empty() ? std::string("Can't find file: no file name given")
+                                      : fill_message("Can't find file: %s", {name}));
+            break;
+        case ReadResult::OpenFailed: report_error("Can't open file " + name); break;
         case ReadResult::TooLarge:
-        case ReadResult::ReadShort: report_error("Can't read completely file "); break;
-        case ReadResult::CloseFailed: report_error("Can't close file "); break;
+        case ReadResult::ReadShort: report_error("Can't read completely file " + name); break;
+        case ReadResult::CloseFailed: report_error("Can't close file " + name); break;
     }
     return DefFile{};
 }

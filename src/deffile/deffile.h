@@ -39,7 +39,8 @@ struct FileName {
     std::string dir;       // up to and including the last '/'
 };
 
-// Loads fullname; on any failure reports its message and returns an empty DefFile.
+// Loads fullname; on any failure reports its message, with the file's name, and returns an
+// empty DefFile.
 DefFile load_def_file(const FileName& file);
 // Splits text that is already in memory (a fixture, a generated file).
 DefFile def_file_from_text(std::string_view text);

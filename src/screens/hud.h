@@ -168,8 +168,8 @@ void load_fight_hud(FightHudRecord& hud, const FileName& file);
 // fights use, and names its sound archive "fight" in the sound log. For the loaded global.
 void use_fight_hud(const FightHudRecord& hud);
 // Only the text part and the file's own actions, without loading any archive. The action
-// lines of file are trimmed in place.
-void read_fight_hud(FightHudRecord& hud, DefFile& file);
+// lines of file are trimmed in place; path names the file in their messages.
+void read_fight_hud(FightHudRecord& hud, DefFile& file, std::string_view path = {});
 
 // ---------------------------------------------------------------------------
 // hud_draw.cpp: drawing elements, bars, faces, names, win icons and the time

@@ -326,7 +326,7 @@ int32_t section_end(const DefFile& file, int32_t first) {
 
 }  // namespace
 
-void read_fight_hud(FightHudRecord& hud, DefFile& file) {
+void read_fight_hud(FightHudRecord& hud, DefFile& file, std::string_view path) {
     file.count = std::min<int32_t>(file.count, int32_t(file.lines.size()));
     stream_sections(file.lines, file.count, [&](SectionCode code, int32_t index) {
         std::string& line = file.lines[size_t(index)];
@@ -337,7 +337,7 @@ void read_fight_hud(FightHudRecord& hud, DefFile& file) {
         if (code == SectionBeginAction) {
             if (section_code(line) != SectionBeginAction) return;  // a line of the block read below
             if (!hud.actions) hud.actions = std::make_unique<Action>();
-            load_action_block(*hud.actions, &line, section_end(file, index) - index);
+            load_action_block(*hud.actions, &line, section_end(file, index) - index, path, index + 1);
             return;
         }
         for (const auto& [section, read] : section_rows) {
@@ -348,7 +348,7 @@ void read_fight_hud(FightHudRecord& hud, DefFile& file) {
 
 void load_fight_hud(FightHudRecord& hud, const FileName& file) {
     DefFile def = load_def_file(file);
-    read_fight_hud(hud, def);
+    read_fight_hud(hud, def, file.fullname);
     load_sprite_archive(hud.sprites, hud.sff);
     load_sprite_archive(hud.fightfx_sprites, hud.fightfx_sff);
     // A file that names no effect actions has nothing to report.

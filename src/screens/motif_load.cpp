@@ -567,7 +567,7 @@ Background* background_of(MotifRecord& motif, SectionCode section) {
 
 }  // namespace
 
-void read_motif(MotifRecord& motif, DefFile& file, const std::string& motif_dir) {
+void read_motif(MotifRecord& motif, DefFile& file, const std::string& motif_dir, std::string_view path) {
     walk_sections(file.lines, file.count, [&](int32_t first, int32_t last) {
         const SectionCode section = section_code(file.lines[size_t(first)]);
         const int32_t count = last - first + 1;
@@ -577,7 +577,7 @@ void read_motif(MotifRecord& motif, DefFile& file, const std::string& motif_dir)
         }
         if (section == SectionBeginAction) {
             if (!motif.actions) motif.actions = std::make_unique<Action>();
-            load_action_block(*motif.actions, &file.lines[size_t(first)], count);
+            load_action_block(*motif.actions, &file.lines[size_t(first)], count, path, first + 1);
             return true;
         }
         const KeyTable* table = keys_of(section);
@@ -601,7 +601,7 @@ void load_motif(MotifRecord& motif, const FileName& file) {
     const FileBytes bytes = read_whole_file(file);
     if (bytes.empty()) return;
     DefFile def = def_file_from_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    read_motif(motif, def, file.dir);
+    read_motif(motif, def, file.dir, file.fullname);
 
     load_sprite_archive(motif.sprites, motif.files.spr);
     load_sound_archive(motif.sounds, motif.files.snd);

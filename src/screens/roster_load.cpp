@@ -1,8 +1,10 @@
 // roster_load.cpp: the roster file: [Characters] lines into cells (DEF, options, portraits),
 // [ExtraStages] into stage slots, [Options], and the two faults that end the program.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "screens/screens.h"
 
@@ -10,6 +12,7 @@ RosterRecord Roster;
 
 namespace {
 
+constexpr const char* NoRosterNamed = "Can't find file: the motif names no roster file ([Files] select)";
 constexpr int32_t PortraitGroup = 9000;
 constexpr int32_t SmallPortraitNumber = 0;
 constexpr int32_t BigPortraitNumber = 1;
@@ -121,6 +124,19 @@ bool roster_def_file(FileName& def, std::string_view name) {
     return false;
 }
 
+std::string missing_character_message(const FileName& def) {
+    std::string message = fill_message("Can't find character file %s", {def.fullname});
+    // The roster puts chars/ in front of a path, so a line that starts with it names chars/chars/.
+    constexpr std::string_view Folder = "chars/";
+    const std::string_view written = std::string_view(def.fullname).substr(std::min(def.fullname.size(), Folder.size()));
+    if (starts_with_word(def.fullname, Folder, int(Folder.size())) &&
+        starts_with_word(written, Folder, int(Folder.size()))) {
+        const std::string_view meant = written.substr(Folder.size());
+        message += fill_message(": roster names are read inside chars/, so write %s, not %s", {meant, written});
+    }
+    return message;
+}
+
 bool parse_roster_line(RosterRecord& roster, RosterEntry& entry, std::string_view line) {
     ligne params;
     split_params(params, line);
@@ -143,7 +159,12 @@ bool parse_roster_line(RosterRecord& roster, RosterEntry& entry, std::string_vie
 
 RosterStatus read_roster(RosterRecord& roster, const FileName& file, int32_t capacity) {
     roster = RosterRecord{};
-    const DefFile def = load_def_file(file);
+    // Without a name there is no file to name: say where the name belongs.
+    DefFile def;
+    if (file.fullname.empty())
+        report_error(NoRosterNamed);
+    else
+        def = load_def_file(file);
     if (capacity > MaxRosterCapacity) {
         report_error("Can't load so many characters, check columns and rows in your motif file");
         return RosterStatus::TooManyCells;

@@ -308,8 +308,9 @@ extern MotifRecord Motif;
 // reports "Can't find motif file" and leaves the record at its defaults.
 void load_motif(MotifRecord& motif, const FileName& file);
 // The text part alone, from lines already in memory (tests); no archive is loaded. motif_dir
-// is put before the [Files] paths that have no directory.
-void read_motif(MotifRecord& motif, DefFile& file, const std::string& motif_dir);
+// is put before the [Files] paths that have no directory; path names the file in the
+// messages of its actions' lines.
+void read_motif(MotifRecord& motif, DefFile& file, const std::string& motif_dir, std::string_view path = {});
 
 // ---------------------------------------------------------------------------
 // roster_load.cpp: the roster file: characters, stages, options
@@ -367,6 +368,9 @@ void load_roster(RosterRecord& roster, const FileName& file, int32_t capacity);
 // A [Characters] name into its DEF file: 'hero' and 'hero/hero.def' both give
 // 'chars/hero/hero.def'. False for 'hero.def' or 'hero/hero', which name no DEF file.
 bool roster_def_file(FileName& def, std::string_view name);
+// "Can't find character file %s" for a cell whose DEF file is missing, with what to write
+// instead when the roster line named the chars/ folder itself.
+std::string missing_character_message(const FileName& def);
 // One [Characters] line into entry. False when the name breaks the rule above (reported).
 bool parse_roster_line(RosterRecord& roster, RosterEntry& entry, std::string_view line);
 

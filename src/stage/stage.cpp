@@ -154,7 +154,7 @@ void load_stage_background(Stage& stage, const FileName& file) {
             bg_load(stage.background, def.lines, i, end - i);
         } else {
             if (!stage.stage_actions) stage.stage_actions = std::make_unique<Action>();
-            load_action_block(*stage.stage_actions, &def.lines[i], end - i);
+            load_action_block(*stage.stage_actions, &def.lines[i], end - i, file.fullname, i + 1);
         }
         i = end - 1;
     }

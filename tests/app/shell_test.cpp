@@ -60,7 +60,7 @@ protected:
         if (!configured) expected.push_back("Can't find configuration file data/vostri.cfg");
         // No motif in the test's folder: the motif, then the roster it would name, are missing.
         expected.push_back("Can't find motif file");
-        expected.push_back("Can't find file");
+        expected.push_back("Can't find file: the motif names no roster file ([Files] select)");
         EXPECT_EQ(startup.messages, expected);
     }
 

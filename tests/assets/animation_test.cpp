@@ -57,6 +57,32 @@ TEST(LoadAnimations, SplitsTheFileAtKnownSectionHeaders) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
+// Lines that do not read are told with the file and their line in it, counted from 1 over
+// every line of the file, comments and blank lines included.
+TEST(LoadAnimations, BadLinesNameTheirFileAndLine) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> messages;  // "@" stands for the file's name
+    };
+    const std::vector<Case> cases = {
+        {"[Begin Action 0]\nClsn2: 1\n Clsn2[0] = -22, -47, x, 3\n0,0,0,0,1\n",
+         {"error: bad collision box in @ line 3: Clsn2[0] = -22, -47, x, 3"}},
+        {"; header\n\n[Begin Action 0]\n0,0,0,0,1\n\n[Begin Action 1] ; second\nClsn1: 2\n"
+         "Clsn1[0] = 1,2,3,4\nClsn1[1] = 1,2,3\n-2,0,0,0,1\n",
+         {"error: bad collision box in @ line 9: Clsn1[1] = 1,2,3", "erreur: bad frame in @ line 10: -2,0,0,0,1"}},
+        {"\r\n[Begin Action 5]\r\n0,-2,0,0,1\r\n", {"erreur: bad frame in @ line 3: 0,-2,0,0,1"}},
+    };
+    ScratchDir dir("anim_messages");
+    for (const Case& c : cases) {
+        const std::string path = dir.write_text("bad.air", c.text);
+        ErrorCapture errors;
+        load_animations(file_name(path));
+        std::vector<std::string> expected;
+        for (std::string m : c.messages) expected.push_back(m.replace(m.find('@'), 1, path));
+        EXPECT_EQ(errors.messages, expected) << c.text;
+    }
+}
+
 TEST(LoadAnimations, FileWithoutActionsGivesNoList) {
     ScratchDir dir("air_none");
     EXPECT_EQ(load_animations(file_name(dir.write_text("none.air", "[Info]\nname = x\n"))), nullptr);
@@ -144,7 +170,7 @@ TEST(LoadActionBlock, FrameWithGroupMinusTwoSaysErreurAndIsKept) {
     ErrorCapture errors;
     auto a = action_from("[Begin Action 1]\n-2,0,0,0,1\n0,0,0,0,1\n");
     EXPECT_EQ(a->frame_count, 2);
-    EXPECT_EQ(errors.messages, (std::vector<std::string>{"erreur"}));
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{"erreur: bad frame: -2,0,0,0,1"}));
 }
 
 struct BoxCase {
@@ -191,7 +217,8 @@ TEST(LoadActionBlock, CollisionBoxListsFollowTheDefaultRules) {
          "Clsn1: 1\nClsn1[x] = 1,2,3,4\nClsn1[0] = 1,2,3\nClsn1[0] 1,2,3,4\nClsn1[0] = 1, +, 3, 4\n" + f,
          {boxes({{0, 0, 0, 0}})},
          {none},
-         {"error", "error", "error", "error"}},
+         {"error: bad collision box: Clsn1[x] = 1,2,3,4", "error: bad collision box: Clsn1[0] = 1,2,3",
+          "error: bad collision box: Clsn1[0] 1,2,3,4", "error: bad collision box: Clsn1[0] = 1, +, 3, 4"}},
         {"spaces and extra commas between values",
          "Clsn2: 1\nclsn2[0]=  -3 ,, -4 , 5,6\n" + f,
          {none},

@@ -80,19 +80,22 @@ TEST(CharacterData, MissingFilesAreReportedAndLeaveTheirPartEmpty) {
     };
     const Case cases[] = {
         // An empty command file is not a broken one: no commands, no command state, no extra message.
-        {"cmd      = fixo.cmd", "cmd = none.cmd", {"Can't find file"}},
-        {"st       = fixo.cns", "st = none.cns", {"Can't find file", "fichier CNS @none.cns...FAILED"}},
+        {"cmd      = fixo.cmd", "cmd = none.cmd", {"Can't find file: @none.cmd"}},
+        {"st       = fixo.cns", "st = none.cns", {"Can't find file: @none.cns", "fichier CNS @none.cns...FAILED"}},
         {"sprite   = fixo.sff", "sprite = none.sff", {"Can't find file: @none.sff"}},
-        {"stcommon = common.cns", "stcommon = nothere.cns", {"Can't find file"}},
+        {"anim     = fixo.air", "anim = none.air", {"Can't find file: @none.air"}},
+        // Not beside the character: looked for in data/, and named there.
+        {"stcommon = common.cns", "stcommon = nothere.cns", {"Can't find file: data/nothere.cns"}},
+        // A key left out names no file.
+        {"cmd      = fixo.cmd", "", {"Can't find file: no file name given"}},
     };
     for (const Case& c : cases) {
         auto entry = entry_with("data_missing", c.from, c.to);
         ErrorCapture errors;
         load_character_data(*entry);
         std::vector<std::string> expected;
-        const std::string dir = entry->def.cmd.dir;
         for (std::string m : c.messages) {
-            if (size_t at = m.find('@'); at != std::string::npos) m.replace(at, 1, dir);
+            if (size_t at = m.find('@'); at != std::string::npos) m.replace(at, 1, entry->def.sprite.dir);
             expected.push_back(m);
         }
         EXPECT_EQ(errors.messages, expected) << c.to;

@@ -148,7 +148,7 @@ TEST(CharacterDef, KeysOutsideTheirSectionAreIgnored) {
 TEST(CharacterDef, MissingDefGivesDefaults) {
     ErrorCapture errors;
     CharacterDef def = load_character_def(fixture::file_name("no/such/dir/none.def"));
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"Can't find file"});
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Can't find file: no/such/dir/none.def"});
     EXPECT_EQ(def.intro_waitcycles, 1);
     EXPECT_EQ(def.st_count, 0);
 }

@@ -86,7 +86,7 @@ TEST(LoadDefFile, ReadsAFileWithLinesAsSplit) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
-TEST(LoadDefFile, FailuresReportTheirMessageAndGiveNoLines) {
+TEST(LoadDefFile, FailuresReportTheirMessageWithTheFileAndGiveNoLines) {
     std::error_code ec;
     const std::string dir = scratch_dir() + "/a_directory";
     std::filesystem::create_directories(dir + "/inside", ec);
@@ -97,14 +97,16 @@ TEST(LoadDefFile, FailuresReportTheirMessageAndGiveNoLines) {
     struct Case {
         const char* label;
         std::string path;
-        const char* message;
+        std::string message;  // each names the file
     };
+    const std::string missing = scratch_dir() + "/no_such_file.def";
+    const std::string empty = write_scratch_file("empty.def", "");
     const std::vector<Case> cases = {
-        {"missing file", scratch_dir() + "/no_such_file.def", "Can't find file"},
-        {"empty file", write_scratch_file("empty.def", ""), "Can't find file"},
-        {"empty name", "", "Can't find file"},
-        {"a directory cannot be read", dir, "Can't read completely file "},
-        {"file too large to hold", huge, "Can't read completely file "},
+        {"missing file", missing, "Can't find file: " + missing},
+        {"empty file", empty, "Can't find file: " + empty},
+        {"empty name", "", "Can't find file: no file name given"},
+        {"a directory cannot be read", dir, "Can't read completely file " + dir},
+        {"file too large to hold", huge, "Can't read completely file " + huge},
     };
     for (const Case& c : cases) {
         ErrorCapture errors;

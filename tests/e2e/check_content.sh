@@ -23,6 +23,12 @@ check shipped "$src/game"
 ls -lR "$src/game" >"$work/listing.after"
 cmp -s "$work/listing.before" "$work/listing.after" || fail "shipped: --check changed the game folder"
 
+# The number of the first line of a shipped file that reads exactly TEXT: line_of FILE TEXT.
+line_of() { grep -n -m1 -x -F -- "$2" "$src/game/$1" | cut -d: -f1; }
+box1=$(line_of chars/kestra/kestra.air ' Clsn2[1] = -22, -47, 22, 3')
+box2=$(line_of chars/kestra/kestra.air ' Clsn2[1] = -23, -47, 21, 3')
+[ -n "$box1" ] && [ -n "$box2" ] || fail "kestra.air no longer has the box lines the cases break"
+
 # The faults: NAME, the sed edits ("FILE:SCRIPT", in the copy, one a line), the lines expected
 # in order.
 # A missing sprite archive is reported twice: by the roster (the portraits) and by the fight load.
@@ -39,13 +45,20 @@ add_case missing_stage_file 'data/select.def:s|^stages/temple.def$|stages/temple
 add_case missing_hud_effects 'data/fight.def:s/^fightfx.sff = fightfx.sff/fightfx.sff = lostfx.sff/' \
   "vostri: data/fight.def: Can't find file: data/lostfx.sff"
 add_case bad_box_line 'chars/kestra/kestra.air:0,/^ Clsn2\[1\] = -22, -47, 22, 3$/s// Clsn2[1] = -22, -47, x, 3/' \
-  "vostri: chars/kestra/kestra.def: error"
+  "vostri: chars/kestra/kestra.def: error: bad collision box in chars/kestra/kestra.air line $box1: Clsn2[1] = -22, -47, x, 3"
 # A character in several cells (by both of its roster names) is checked once.
 add_case bad_box_line_in_three_cells 'data/select.def:s/^gorran$/gorran\nkestra\nkestra\/kestra.def/
 chars/kestra/kestra.air:0,/^ Clsn2\[1\] = -23, -47, 21, 3$/s// Clsn2[1] = -23, -47, 21, y/' \
-  "vostri: chars/kestra/kestra.def: error"
+  "vostri: chars/kestra/kestra.def: error: bad collision box in chars/kestra/kestra.air line $box2: Clsn2[1] = -23, -47, 21, y"
 add_case missing_common_states 'chars/kestra/kestra.def:s/^stcommon = common.cns/stcommon = lost.cns/' \
-  "vostri: chars/kestra/kestra.def: Can't find file"
+  "vostri: chars/kestra/kestra.def: Can't find file: data/lost.cns"
+add_case missing_commands 'chars/kestra/kestra.def:s/^cmd = kestra.cmd/cmd = lost.cmd/' \
+  "vostri: chars/kestra/kestra.def: Can't find file: chars/kestra/lost.cmd"
+add_case missing_animations 'chars/gorran/gorran.def:s/^anim = gorran.air/anim = lost.air/' \
+  "vostri: chars/gorran/gorran.def: Can't find file: chars/gorran/lost.air"
+# The roster reads its names inside chars/: a line that names the folder itself is told so.
+add_case roster_line_with_folder 'data/select.def:s/^gorran$/gorran\nchars\/kestra\/kestra.def/' \
+  "vostri: data/select.def: Can't find character file chars/chars/kestra/kestra.def: roster names are read inside chars/, so write kestra/kestra.def, not chars/kestra/kestra.def"
 add_case bad_trigger 'chars/kestra/kestra.cns:0,/^trigger1 = /s//trigger1 = Const(no.such) = 1 \&\& /' \
   "vostri: chars/kestra/kestra.def: undefined constant found loading player cns"
 add_case missing_palette 'chars/kestra/kestra.def:s/^pal6 = kestra6.act/pal6 = lost.act/' \
@@ -96,7 +109,8 @@ mkdir "$work/empty"
 check empty "$work/empty"
 [ "$(cat "$work/empty.rc")" = 1 ] || fail "empty: exit code $(cat "$work/empty.rc")"
 printf '%s\n' "vostri: data/vostri.cfg: Can't find configuration file data/vostri.cfg" \
-  "vostri: data/vostri.cfg: Can't find motif file" "vostri: data/vostri.cfg: Can't find file" >"$work/empty.want"
+  "vostri: data/vostri.cfg: Can't find motif file" \
+  "vostri: data/vostri.cfg: Can't find file: the motif names no roster file ([Files] select)" >"$work/empty.want"
 diff "$work/empty.want" "$work/empty.out" >/dev/null || fail "empty: got:"$'\n'"$(cat "$work/empty.out")"
 
 # --check is an option like the others: no value, and listed in the usage.

@@ -142,7 +142,7 @@ TEST(CommandFile, MissingFileGivesNoCommandsAndTheReaderMessage) {
     std::vector<Command> commands(2);
     EXPECT_TRUE(load_commands(commands, load_def_file(missing)));
     EXPECT_TRUE(commands.empty());
-    EXPECT_EQ(errors.messages, (std::vector<std::string>{"Can't find file"}));
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{"Can't find file: no/such/file.cmd"}));
 }
 
 }  // namespace

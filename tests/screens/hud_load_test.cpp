@@ -228,6 +228,16 @@ TEST(FightHudLoad, FilesNotNamedStayEmpty) {
     EXPECT_EQ(hud->common_snd.fullname, "");
 }
 
+TEST(FightHudLoad, ABadActionLineNamesTheFileAndTheLine) {
+    auto hud = std::make_unique<FightHudRecord>();
+    DefFile file = def_file_from_text("[Round]\nfight.anim = 10\n[Begin Action 10]\n10,0, 0,0, 2\n"
+                                      "[Begin Action 11]\nClsn2Default: 1\nClsn2[0] = a, 1, 2, 3\n11,0, 0,0, -1\n");
+    ErrorCapture errors;
+    read_fight_hud(*hud, file, "data/fight.def");
+    EXPECT_EQ(errors.messages,
+              (std::vector<std::string>{"error: bad collision box in data/fight.def line 7: Clsn2[0] = a, 1, 2, 3"}));
+}
+
 TEST(FightHudLoad, ActionSectionsFillTheHudActionList) {
     auto hud = read_hud("[Round]\nfight.anim = 10\n[Begin Action 10]\n10,0, 0,0, 2\n10,1, 0,0, 3\n"
                         "[Begin Action 11]\n11,0, 0,0, -1\n[Round]\nKO.anim = 11");
@@ -247,7 +257,7 @@ TEST(FightHudLoad, MissingFileIsReportedAndEveryElementKeepsItsDefaults) {
     ErrorCapture errors;
     FightHudRecord hud;
     load_fight_hud(hud, file_name("no/such/fight.def"));
-    EXPECT_EQ(errors.messages, (std::vector<std::string>{"Can't find file"}));
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{"Can't find file: no/such/fight.def"}));
     for (const HudSide* side : {&hud.lifebar.side[0], &hud.powerbar.side[1], &hud.winicon.side[0]}) {
         for (const HudElement* e : {&side->bg0, &side->front, &side->counter, &side->perfect})
             EXPECT_EQ(members(*e), DefaultMembers);
@@ -268,7 +278,7 @@ TEST(FightHudLoad, ResourcesLoadInTheirOrderAndMissingOnesAreReported) {
     FightHudRecord hud;
     load_fight_hud(hud, file_name(def));
     EXPECT_EQ(errors.messages, (std::vector<std::string>{"Can't find file: data/a.sff", "Can't find file: data/fx.sff",
-                                                         "Can't find file", "Can't find file: data/b.snd",
+                                                         "Can't find file: data/fx.air", "Can't find file: data/b.snd",
                                                          "Can't find file: data/c.snd"}));
 }
 

@@ -271,6 +271,15 @@ TEST(MotifSections, BackgroundsAndActionsAreTakenWhole) {
     EXPECT_EQ(m.select.columns, 3);
 }
 
+TEST(MotifSections, ABadActionLineNamesTheMotifAndTheLine) {
+    MotifRecord m;
+    ErrorCapture errors;
+    DefFile file = def_file_from_text("[Select Info]\nrows = 2\n\n[Begin Action 40]\nClsn1: 1\nClsn1[0] = 1,2\n1,0, 0,0, 5\n");
+    read_motif(m, file, "data/", "data/system.def");
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{"error: bad collision box in data/system.def line 6: Clsn1[0] = 1,2"}));
+    ASSERT_NE(find_action(m.actions.get(), 40), nullptr);
+}
+
 class MotifFile : public testing::Test {
 protected:
     std::string dir = std::string(VOSTRI_BINARY_DIR) + "/scratch-motif-" + std::to_string(getpid());

@@ -202,14 +202,47 @@ TEST_F(RosterFile, OptionsReadUpToTenCounts) {
     }
 }
 
-TEST_F(RosterFile, MissingFileGivesAnEmptyGrid) {
-    RosterRecord roster;
-    ErrorCapture errors;
-    ASSERT_EQ(read_roster(roster, file("absent.def"), 6), RosterStatus::Loaded);
-    EXPECT_EQ(errors.messages.size(), 1u);
-    EXPECT_EQ(roster.count, 0);
-    EXPECT_EQ(roster.entries.size(), 6u);
-    EXPECT_TRUE(roster.stages.empty());
+TEST_F(RosterFile, MissingFileGivesAnEmptyGridAndSaysWhichFile) {
+    struct Case {
+        FileName file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {file("data/absent.def"), "Can't find file: data/absent.def"},
+        {FileName{}, "Can't find file: the motif names no roster file ([Files] select)"},
+    };
+    for (const Case& c : cases) {
+        RosterRecord roster;
+        ErrorCapture errors;
+        ASSERT_EQ(read_roster(roster, c.file, 6), RosterStatus::Loaded);
+        EXPECT_EQ(errors.messages, (std::vector<std::string>{c.message}));
+        EXPECT_EQ(roster.count, 0);
+        EXPECT_EQ(roster.entries.size(), 6u);
+        EXPECT_TRUE(roster.stages.empty());
+    }
+}
+
+// A line that names the chars/ folder itself is read inside chars/ again: the message says what
+// to write instead.
+TEST(RosterNames, AMissingCharacterSaysWhatTheRosterExpects) {
+    struct Case {
+        const char* line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"rook", "Can't find character file chars/rook/rook.def"},
+        {"rook/rook.def", "Can't find character file chars/rook/rook.def"},
+        {"chars/rook/rook.def", "Can't find character file chars/chars/rook/rook.def: roster names are read "
+                                "inside chars/, so write rook/rook.def, not chars/rook/rook.def"},
+        {"Chars/team/rook.def", "Can't find character file chars/Chars/team/rook.def: roster names are read "
+                                "inside chars/, so write team/rook.def, not Chars/team/rook.def"},
+        {"charset/rook.def", "Can't find character file chars/charset/rook.def"},
+    };
+    for (const Case& c : cases) {
+        FileName def;
+        ASSERT_TRUE(roster_def_file(def, c.line)) << c.line;
+        EXPECT_EQ(missing_character_message(def), c.message) << c.line;
+    }
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(StageKeys, MissingFileKeepsZeroDefaults) {
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->startx, 0);
     EXPECT_EQ(stage->zoffset, 0);
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"Can't find file"});
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Can't find file: " + scratch_dir() + "/no-such-stage.def"});
     load_stage_background(*stage, file_name(scratch_dir() + "/no-such-stage.def"));
     EXPECT_TRUE(stage->background.elements.empty());
 }
@@ -239,6 +239,17 @@ TEST_F(StageFile, BackgroundAfterTheActionsEndsAtTheNextRecognisedSection) {
     EXPECT_NE(find_action(bg.actions, 10), nullptr);
     EXPECT_NE(find_action(bg.actions, 11), nullptr);
     EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST(StageBackground, ABadActionLineNamesTheStageAndTheLine) {
+    const FileName bad = file_name(write_scratch("bad_action.def", "[BGDef]\n\n[Begin Action 3]\n0,0, 0,0, 2\n"
+                                                                   "-2,0, 0,0, 2\n[Camera]\nstartx = 1\n"));
+    ErrorCapture errors;
+    Stage stage;
+    load_stage_background(stage, bad);
+    EXPECT_EQ(errors.messages,
+              (std::vector<std::string>{"erreur: bad frame in " + bad.fullname + " line 5: -2,0, 0,0, 2"}));
+    EXPECT_NE(find_action(stage.stage_actions.get(), 3), nullptr);
 }
 
 TEST_F(StageFile, ChoosingTheStageLinksItAndGivesItToTheCamera) {
