@@ -209,7 +209,9 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree, int command_li
 
 void ai_load(Player& player, const std::string& path) {
     AiNode* tree = nullptr;
-    const int commands = player.chardata ? static_cast<int>(player.chardata->commands.size()) : 0;
+    // Without a character there is no command count to cut to.
+    const int commands =
+        player.chardata ? static_cast<int>(player.chardata->commands.size()) : std::numeric_limits<int>::max();
     const AiReadResult result = ai_read_file(path, tree, commands);
     if (result != AiReadResult::NoFile && result != AiReadResult::Loaded && !known_unreadable(path))
         unreadable_files().push_back(path);

@@ -299,8 +299,8 @@ TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
 
     {
         ErrorCapture errors;
-        const fs::path blocked = dir / "blocked.ai";
-        fs::create_directory(dir / "blocked.ai.tmp");
+        // Its folder is gone: no temporary file can be made beside it.
+        const fs::path blocked = dir / "gone" / "blocked.ai";
         ai_save(side, blocked.string());
         EXPECT_EQ(errors.messages, (std::vector<std::string>{"can't save AI data, disk full?"}));
         EXPECT_FALSE(fs::exists(blocked));
