@@ -41,6 +41,8 @@ run() {
   case $kind in
     check) args=(--check) ;;
     fight) args=(--headless --ticks 60 --fight $duelo/duelo.def $duelo/duelo.def stages/ring.def) ;;
+    shipped_fight) args=(--headless --ticks 1500 --fight chars/kestra/kestra.def chars/gorran/gorran.def
+                         stages/harbour.def) ;;
   esac
   local TIMEFORMAT='%U %S'
   { time (ulimit -t "$cpu_bound"; cd "$dir" &&
@@ -140,6 +142,13 @@ value = 9990
 elem = 3
 EOF
 run int_ends fight
+
+# An explod every tick that is never removed, for 1500 ticks, by a fighter with sprites (the
+# shipped Kestra): each live one is drawn every frame.
+cp -r "$src/game" "$work/explods"
+printf '[State -1, explod every tick]\ntype = Explod\ntrigger1 = 1\nanim = 0\nremovetime = -1\n' \
+  >>"$work/explods/chars/kestra/kestra.cmd"
+run explods shipped_fight
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "hostile_content: ok"
