@@ -187,7 +187,9 @@ std::string format_announcement(std::string_view format, const std::string* arg)
 void save_learning_data();
 
 // state_log.cpp: --state-log, one line per logic tick
-bool state_log_open(const std::string& path, std::string& error);
+// flush_ticks: each line goes to disk at once, for whoever follows a run in a window as it
+// plays; a headless run leaves the lines to the buffer.
+bool state_log_open(const std::string& path, bool flush_ticks, std::string& error);
 void state_log_tick(int64_t tick);
 void state_log_close();
 // The line for one tick, without its line feed.

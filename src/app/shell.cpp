@@ -168,7 +168,8 @@ bool prepare_run(const RunOptions& options, std::string& error) {
     next_shot = 0;
     tick_limit = options.ticks;
     if (!options.sound_log.empty() && !open_sound_log(options.sound_log, error)) return false;
-    if (!options.state_log.empty() && !state_log_open(options.state_log, error)) return false;
+    if (!options.state_log.empty() && !state_log_open(options.state_log, !options.headless, error))
+        return false;
     if (!options.dir.empty()) {
         std::error_code ec;
         std::filesystem::current_path(options.dir, ec);

@@ -14,6 +14,7 @@ const char* const StateLogHeader =
 namespace {
 
 RunLog state_log{"state log"};
+bool flush_each_tick = false;
 
 void append_side(std::string& line, const Player& p) {
     char text[160];
@@ -24,9 +25,10 @@ void append_side(std::string& line, const Player& p) {
 
 }  // namespace
 
-bool state_log_open(const std::string& path, std::string& error) {
+bool state_log_open(const std::string& path, bool flush_ticks, std::string& error) {
     if (!run_log_open(state_log, path, error)) return false;
-    run_log_write(state_log, StateLogHeader, false);
+    flush_each_tick = flush_ticks;
+    run_log_write(state_log, StateLogHeader, flush_each_tick);
     return true;
 }
 
@@ -41,7 +43,7 @@ std::string state_log_line(int64_t tick) {
 }
 
 void state_log_tick(int64_t tick) {
-    if (state_log.file) run_log_write(state_log, state_log_line(tick), false);
+    if (state_log.file) run_log_write(state_log, state_log_line(tick), flush_each_tick);
 }
 
 void state_log_close() { run_log_close(state_log); }

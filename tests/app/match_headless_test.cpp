@@ -1,8 +1,14 @@
 // The state log's line: the arcade step, the round and both fighters, tick by tick.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/app.h"
 #include "app/match.h"
 #include "fight/player.h"
 
@@ -37,6 +43,30 @@ TEST(StateLog, OneLineHoldsTheRoundAndBothFighters) {
               "77 500 830 2 1 0 3 | 200 650 20 -30.50 0.00 0 1 0 | 5000 0 3000 41.25 -12.00 0 0 1");
     match = Match();
     arcade = Arcade();
+}
+
+// A test in a window follows the run through its log, so there every tick's line is on disk
+// when the tick ends, before the log is closed.
+TEST(StateLog, InAWindowEachTicksLineIsOnDiskAtOnce) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vostri_state_log_" + std::to_string(::getpid()));
+    RunOptions options;
+    options.headless = false;
+    options.state_log = path.string();
+    std::string error;
+    ASSERT_TRUE(prepare_run(options, error)) << error;
+    state_log_tick(1);
+    state_log_tick(2);
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    state_log_close();
+    std::filesystem::remove(path);
+    const std::string lines = text.str();
+    EXPECT_EQ(lines.rfind(StateLogHeader, 0), 0u) << lines;
+    EXPECT_NE(lines.find("\n1 "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\n2 "), std::string::npos) << lines;
+    EXPECT_TRUE(!lines.empty() && lines.back() == '\n');
 }
 
 }  // namespace
