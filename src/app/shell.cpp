@@ -189,15 +189,15 @@ bool install_shell(const RunOptions& options) {
     // terminating zero stepped over and the bytes after it read as part of the name.
     set_uformat(U_ASCII);
     if (install_allegro(headless ? SYSTEM_NONE : SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        // Allegro gives no reason of its own when no X display can be opened.
+        // Allegro gives no reason of its own when its X display cannot be used.
         const char* display = std::getenv("DISPLAY");
         if (allegro_error[0] != '\0')
             std::fprintf(stderr, "vostri: can't start Allegro: %s\n", allegro_error);
         else if (display && display[0] != '\0')
-            std::fprintf(stderr, "vostri: can't start Allegro: no X display could be opened at DISPLAY=%s\n",
+            std::fprintf(stderr, "vostri: can't start Allegro: the X display DISPLAY=%s could not be used\n",
                          display);
         else
-            std::fprintf(stderr, "vostri: can't start Allegro: DISPLAY is not set, no X display to open\n");
+            std::fprintf(stderr, "vostri: can't start Allegro: DISPLAY is not set, no X display to use\n");
         return false;
     }
     if (headless) return true;

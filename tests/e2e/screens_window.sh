@@ -18,7 +18,7 @@ fi
 [ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-die() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/game: /' "$work/game.err"; exit 1; }
+die() { echo "FAIL: $*"; window_report; exit 1; }
 
 # The fixture game of the headless screens test (tests/e2e/screens_flow.sh).
 game="$work/game"

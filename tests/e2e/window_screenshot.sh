@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 trap 'window_cleanup; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-die() { echo "FAIL: $*"; [ -f "$work/game.err" ] && sed 's/^/game: /' "$work/game.err"; exit 1; }
+die() { echo "FAIL: $*"; window_report; exit 1; }
 
 # No X server to talk to: exit 1 with a reason that names the display (Allegro gives none).
 # The display number is far beyond any a server picks for itself.
@@ -35,12 +35,12 @@ cp -r "$src/game/." "$work/run/"
 printf '[Options]\nmotif = data/system.def\n[Video]\nWidth = 640\nHeight = 480\nDepth = 16\n[Sound]\nSound = 0\n' >"$work/run/data/vostri.cfg"
 game_start "$work/run" || die "the game did not start"
 
-# Held from before the first screenshot to after it: one press, one file.
-xdotool keydown p
+# Held from before the first screenshot to 30 ticks after it: one press, one file.
+key down p
 wait_for "$window_deadline" shot_written || die "P held down wrote no 1.pcx within $window_deadline s: $seen"
 logged=$(last_tick)
-wait_for "$window_deadline" ticks_after "${logged:-0}" || die "no tick after 1.pcx: $seen"
-xdotool keyup p
+wait_for "$window_deadline" ticks_after $((${logged:-0} + 30)) || die "P not held for 30 ticks after 1.pcx: $seen"
+key up p
 game_quit Escape || die "the program did not end"
 [ "$game_rc" -eq 0 ] || fail "the program exited with $game_rc"
 [ -s "$work/run/1.pcx" ] || fail "1.pcx is empty"

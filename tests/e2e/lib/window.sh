@@ -28,15 +28,14 @@ window_tools_missing() {
 now_us() { echo "${EPOCHREALTIME/[.,]/}"; }
 
 # wait_for SECONDS CHECK...: runs CHECK every tenth of a second until it succeeds (0), returns 2
-# (it will never succeed) or SECONDS of wall-clock time have passed (1 for both).
+# (it never will: 2 is returned too) or SECONDS of wall-clock time have passed (1).
 wait_for() {
   local deadline=$(($(now_us) + $1 * 1000000)) rc
   shift
   while :; do
     "$@"
     rc=$?
-    [ "$rc" -eq 0 ] && return 0
-    [ "$rc" -eq 2 ] && return 1
+    [ "$rc" -eq 0 ] || [ "$rc" -eq 2 ] && return "$rc"
     [ "$(now_us)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
@@ -65,10 +64,13 @@ xvfb_answers() {
 }
 
 # xvfb_start: Xvfb on a display number it picks itself (no race with other servers), exported as
-# DISPLAY once a client gets an answer from it. Auto-repeat is off, so a held key is one press.
+# DISPLAY once a client gets an answer from it. Without -noreset the server would start over when
+# that client leaves, and the game connecting meanwhile would find no display. Auto-repeat is
+# off, so a held key is one press.
 xvfb_start() {
   : >"$work/xvfb.display"
-  Xvfb -displayfd 3 -r -screen 0 800x600x24 -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -r -screen 0 800x600x24 -nolisten tcp 3>"$work/xvfb.display" \
+    >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   if ! wait_for "$window_deadline" xvfb_named; then
     echo "FAIL: Xvfb named no display within $window_deadline s: $seen"
@@ -98,6 +100,28 @@ last_tick() {
   else
     tail -n 2 "$log" | head -n 1 | cut -d' ' -f1
   fi
+}
+
+# key down|up KEY: sends KEY through the X server, noting it in $work/keys.log with the tick the
+# game's log had reached, for the failure report.
+key() {
+  echo "$(last_tick) key$1 $2" >>"$work/keys.log"
+  xdotool "key$1" "$2" 2>>"$work/keys.log"
+}
+
+# window_report: what the X server and the game showed last, after a failure.
+window_report() {
+  echo "focus on window $(xdotool getwindowfocus 2>&1), the game's window is ${window:-none}"
+  echo "keys sent (tick, key):"
+  tail -n 12 "$work/keys.log" 2>/dev/null | sed 's/^/  /'
+  [ -s "$work/game.err" ] && sed 's/^/game: /' "$work/game.err"
+  if kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb on $DISPLAY is running; answers: $(xdotool getdisplaygeometry 2>&1 | head -n 1)"
+  else
+    echo "Xvfb on $DISPLAY has exited"
+  fi
+  sed 's/^/Xvfb: /' "$work/xvfb.log"
+  echo "X sockets: $(ls /tmp/.X11-unix/ 2>&1 | tr '\n' ' '); locks: $(ls /tmp/.X*-lock 2>&1 | tr '\n' ' ')"
 }
 
 game_alive() {
@@ -148,30 +172,40 @@ shot_written() {  # a screenshot numbered above $shot_no is there
   return 1
 }
 
-# take_shot: presses P until the game writes a new screenshot, and waits until it is complete
-# (the game logs the tick before it saves, so a later tick in the log means the file is closed);
-# $shot names it. P is let go and pressed again, each time for longer, for the case where a
-# release and the next press reached the game between the same two ticks: it then never saw P
-# released, and holding on would write nothing.
-take_shot() {
-  local period=1 deadline=$(($(now_us) + window_deadline * 1000000)) logged n
-  until wait_for 0 shot_written; do
-    if [ "$(now_us)" -ge "$deadline" ]; then
-      echo "FAIL: P wrote no screenshot within $window_deadline s: $seen"
-      return 1
-    fi
-    xdotool keydown p
-    wait_for "$period" shot_written
-    xdotool keyup p
-    wait_for "$period" shot_written && break
+# press_until KEY CHECK...: presses KEY until CHECK passes, letting it go and pressing it again,
+# each time for longer, within the deadline. One press may not be enough: a release and the next
+# press that reach the game between the same two ticks look to it like a key held all along, and
+# an Esc whose tick is not the last of its frame only takes the select screen back to the title.
+press_until() {
+  local k=$1 period=1 deadline=$(($(now_us) + window_deadline * 1000000)) rc
+  shift
+  while :; do
+    key down "$k"
+    wait_for "$period" "$@"
+    rc=$?
+    key up "$k"
+    [ "$rc" -eq 1 ] && { wait_for "$period" "$@"; rc=$?; }
+    [ "$rc" -ne 1 ] && return "$rc"
+    [ "$(now_us)" -lt "$deadline" ] || return 1
     period=$((period < 8 ? period * 2 : 8))
   done
-  logged=$(last_tick)
+}
+
+# take_shot: presses P until the game writes a new screenshot, and waits until it is complete
+# (the game logs a tick before it saves, so a later tick in the log means the file is closed);
+# $shot names it.
+take_shot() {
+  local logged n
+  if ! press_until p shot_written; then
+    echo "FAIL: P wrote no screenshot within $window_deadline s: $seen"
+    return 1
+  fi
   # More than one press may have got through: the newest screenshot is the one taken last.
   n=$((shot_no + 1))
   while [ -e "$game_dir/$((n + 1)).pcx" ]; do n=$((n + 1)); done
   shot_no=$n
   shot="$game_dir/$n.pcx"
+  logged=$(last_tick)
   if ! wait_for "$window_deadline" ticks_after "${logged:-0}"; then
     echo "FAIL: the game ran no tick after writing $shot within $window_deadline s: $seen"
     return 1
@@ -181,18 +215,18 @@ take_shot() {
 # hold_until KEY WHAT CHECK...: holds KEY, taking screenshots, until CHECK passes on one ($shot);
 # then lets go of KEY. On failure WHAT is reported with what CHECK saw last.
 hold_until() {
-  local key=$1 what=$2 deadline=$(($(now_us) + window_deadline * 1000000))
+  local held=$1 what=$2 deadline=$(($(now_us) + window_deadline * 1000000))
   shift 2
-  xdotool keydown "$key"
+  key down "$held"
   while :; do
     take_shot || break
     if "$@"; then
-      xdotool keyup "$key"
+      key up "$held"
       return 0
     fi
     [ "$(now_us)" -lt "$deadline" ] || { echo "FAIL: $what not seen within $window_deadline s: $seen"; break; }
   done
-  xdotool keyup "$key"
+  key up "$held"
   return 1
 }
 
@@ -202,16 +236,13 @@ game_ended() {
   return 1
 }
 
-# game_quit KEY: holds KEY until the program ends; $game_rc is its exit code.
+# game_quit KEY: presses KEY until the program ends; $game_rc is its exit code.
 game_rc=""
 game_quit() {
-  xdotool keydown "$1"
-  if ! wait_for "$window_deadline" game_ended; then
-    xdotool keyup "$1"
+  if ! press_until "$1" game_ended; then
     echo "FAIL: $1 did not end the program within $window_deadline s: $seen"
     return 1
   fi
-  xdotool keyup "$1" 2>/dev/null
   wait "$game_pid"
   game_rc=$?
   game_pid=""
