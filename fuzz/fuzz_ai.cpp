@@ -3,6 +3,8 @@
 // state, distance and life, then saved and read back (the second read must give the
 // same bytes as the first save).
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "character/character.h"
@@ -13,6 +15,11 @@
 namespace {
 
 CharacterData* character = nullptr;
+
+std::vector<uint8_t> read_scratch_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace
 
@@ -41,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     computer.is_computer = 1;
     computer.life = enemy.life = 1000;
 
+    // A file that fails to load must come through the save untouched.
+    AiNode* first_read = nullptr;
+    const AiReadResult loaded =
+        ai_read_file(path, first_read, static_cast<int>(character->commands.size()));
+    ai_release_tree(first_read);
+    const bool kept = loaded != AiReadResult::Loaded && loaded != AiReadResult::NoFile;
+
     ai_load(computer, path);
     for (int now = 0; now < 400; ++now) {
         enemy.stateno = (now / 37) * 100 % 700 - 100;
@@ -55,11 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::vector<uint8_t> saved = ai_serialise(computer.ai_tree);
     ai_save(computer, path);
-    AiNode* reread = nullptr;
-    if (ai_read_file(path, reread) != AiReadResult::Loaded) __builtin_trap();
-    if (ai_serialise(reread) != saved) __builtin_trap();
-
-    ai_release_tree(reread);
+    if (kept) {
+        if (read_scratch_bytes(path) != std::vector<uint8_t>(data, data + size)) __builtin_trap();
+    } else {
+        AiNode* reread = nullptr;
+        if (ai_read_file(path, reread) != AiReadResult::Loaded) __builtin_trap();
+        if (ai_serialise(reread) != saved) __builtin_trap();
+        ai_release_tree(reread);
+    }
     ai_release_tree(computer.ai_tree);
     ai_close_window(computer);
     return 0;

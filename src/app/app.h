@@ -65,8 +65,8 @@ struct RunLogCloser {
 };
 struct RunLog {
     const char* what;  // "state log", "sound log"
-    std::string path;
-    std::unique_ptr<std::FILE, RunLogCloser> file;
+    std::string path{};
+    std::unique_ptr<std::FILE, RunLogCloser> file{};
     bool failed = false;
 };
 bool run_log_open(RunLog& log, const std::string& path, std::string& error);

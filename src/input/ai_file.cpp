@@ -213,8 +213,12 @@ void ai_load(Player& player, const std::string& path) {
     const int commands =
         player.chardata ? static_cast<int>(player.chardata->commands.size()) : std::numeric_limits<int>::max();
     const AiReadResult result = ai_read_file(path, tree, commands);
-    if (result != AiReadResult::NoFile && result != AiReadResult::Loaded && !known_unreadable(path))
-        unreadable_files().push_back(path);
+    auto& unreadable = unreadable_files();
+    const auto known = std::find(unreadable.begin(), unreadable.end(), path);
+    const bool readable = result == AiReadResult::NoFile || result == AiReadResult::Loaded;
+    // A file mended or removed since a later match's load holds nothing a save could lose.
+    if (readable && known != unreadable.end()) unreadable.erase(known);
+    if (!readable && known == unreadable.end()) unreadable.push_back(path);
     switch (result) {
         case AiReadResult::NoFile: return;
         case AiReadResult::CantOpen: report_error("can't load AI data"); return;

@@ -436,6 +436,16 @@ TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
         EXPECT_EQ(errors.messages[0].rfind(c.load_message, 0), 0u) << errors.messages[0];
         EXPECT_EQ(errors.messages[1].rfind("can't save AI data", 0), 0u) << errors.messages[1];
         EXPECT_EQ(fs::file_size(file), size_before);
+
+        // Mended before a later match: that load takes what it holds, so its save may replace it.
+        TreeGuard mended;
+        sample_tree(mended.tree, 2);
+        ASSERT_TRUE(ai_write_file(file.string(), mended.tree));
+        ai_load(cpu, file.string());
+        ai_save(cpu, file.string());
+        ai_release_tree(cpu.ai_tree);
+        EXPECT_EQ(errors.messages.size(), 2u) << errors.messages.back();
+        EXPECT_EQ(read_bytes(file), ai_serialise(mended.tree));
     }
 
     // Unreadable through its mode: only binds without root's rights.
