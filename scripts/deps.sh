@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, if missing.
+# Installs the Debian packages the build, the game and the tests need, if missing,
+# and any further packages named as arguments.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config liballegro4-dev libgtest-dev libbenchmark-dev xvfb xdotool espeak-ng
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
