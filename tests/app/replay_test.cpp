@@ -1,0 +1,451 @@
+// Replay files: the round trip, the run-length coding, every refusal, the content and
+// configuration hashes, and the rotation of the replays/ folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/replay.h"
+#include "deffile/deffile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch_dir(const char* name) {
+    const fs::path dir = fs::path(VOSTRI_BINARY_DIR) / "test_scratch" / "app" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+ReplayTick tick_of(uint32_t p1_bits, uint32_t p2_bits, uint16_t fight_keys = 0) {
+    ReplayTick t;
+    for (int i = 0; i < KeyStateSize; ++i) {
+        t.side[0].key[i] = (p1_bits >> i) & 1;
+        t.side[1].key[i] = (p2_bits >> i) & 1;
+    }
+    t.fight_keys = fight_keys;
+    return t;
+}
+
+std::vector<ReplayTick> played(const ReplayMatch& match) {
+    std::vector<ReplayTick> out;
+    ReplayCursor cursor;
+    ReplayTick t;
+    while (replay_next_tick(match, cursor, t)) out.push_back(t);
+    return out;
+}
+
+// Two matches with every field given something other than its default.
+Replay sample_replay() {
+    Replay r;
+    r.seed = 4000000001u;
+    r.config_hash = 0x0123456789abcdefull;
+    ReplayMatch a;
+    a.character[0] = "kestra";
+    a.character[1] = "chars/gorran/gorran.def";
+    a.palette[0] = 3;
+    a.palette[1] = 12;
+    a.is_computer[0] = 0;
+    a.is_computer[1] = 1;
+    a.stage = "stages/harbour.def";
+    a.generator.assign(ReplayGeneratorBytes, 0);
+    for (size_t i = 0; i < ReplayGeneratorBytes; ++i) a.generator[i] = uint8_t(i * 7);
+    a.generator[4 * 31] = 30;  // front
+    for (int i = 1; i < 4; ++i) a.generator[4 * 31 + size_t(i)] = 0;
+    a.generator[4 * 32] = 5;   // rear
+    for (int i = 1; i < 4; ++i) a.generator[4 * 32 + size_t(i)] = 0;
+    a.files = {{"data/fight.def", 1, 0xfeedfacecafebeefull}, {"chars/kestra/kestra.act", 0, 0}};
+    a.learning = {{1, 1, {'V', 'o', 's', 't', 'r', 'i', 0, 7}}, {0, 0, {}}};
+    for (int i = 0; i < 5; ++i) replay_add_tick(a, tick_of(0, 0));
+    replay_add_tick(a, tick_of(1u << 16, 1, FightKeyShiftF2));
+    replay_add_tick(a, tick_of(1u << 16, 1, FightKeyPad2));
+    ReplayMatch b;
+    b.character[0] = b.character[1] = "gorran";
+    b.stage = "stages/temple.def";
+    replay_add_tick(b, tick_of(0x1ffff, 0x1ffff, FightKeysKnown));
+    r.matches = {a, b};
+    return r;
+}
+
+void expect_same(const Replay& got, const Replay& want) {
+    EXPECT_EQ(got.seed, want.seed);
+    EXPECT_EQ(got.config_hash, want.config_hash);
+    ASSERT_EQ(got.matches.size(), want.matches.size());
+    for (size_t m = 0; m < want.matches.size(); ++m) {
+        const ReplayMatch& g = got.matches[m];
+        const ReplayMatch& w = want.matches[m];
+        SCOPED_TRACE("match " + std::to_string(m + 1));
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(g.character[side], w.character[side]);
+            EXPECT_EQ(g.palette[side], w.palette[side]);
+            EXPECT_EQ(g.is_computer[side], w.is_computer[side]);
+        }
+        EXPECT_EQ(g.stage, w.stage);
+        EXPECT_EQ(g.generator, w.generator);
+        ASSERT_EQ(g.files.size(), w.files.size());
+        for (size_t i = 0; i < w.files.size(); ++i) {
+            EXPECT_EQ(g.files[i].name, w.files[i].name);
+            EXPECT_EQ(g.files[i].present, w.files[i].present);
+            EXPECT_EQ(g.files[i].hash, w.files[i].hash);
+        }
+        ASSERT_EQ(g.learning.size(), w.learning.size());
+        for (size_t i = 0; i < w.learning.size(); ++i) {
+            EXPECT_EQ(g.learning[i].side, w.learning[i].side);
+            EXPECT_EQ(g.learning[i].replaced, w.learning[i].replaced);
+            EXPECT_EQ(g.learning[i].data, w.learning[i].data);
+        }
+        EXPECT_EQ(g.tick_count, w.tick_count);
+        EXPECT_EQ(played(g), played(w));
+    }
+}
+
+TEST(ReplayFormat, EncodedReplaysDecodeToTheSameReplay) {
+    const Replay replay = sample_replay();
+    const std::vector<uint8_t> bytes = replay_encode(replay);
+    Replay back;
+    std::string reason;
+    ASSERT_TRUE(replay_decode(bytes.data(), bytes.size(), back, reason)) << reason;
+    expect_same(back, replay);
+    EXPECT_EQ(replay_encode(back), bytes);
+
+    const fs::path dir = scratch_dir("round_trip");
+    const std::string path = (dir / "match.vrp").string();
+    ASSERT_TRUE(replay_write_file(path, replay, reason)) << reason;
+    EXPECT_EQ(read_bytes(path), bytes);
+    Replay read;
+    ASSERT_TRUE(replay_read_file(path, read, reason)) << reason;
+    expect_same(read, replay);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "the temporary file was left beside the replay";
+}
+
+TEST(ReplayFormat, TheVersionComesFirst) {
+    const std::vector<uint8_t> bytes = replay_encode(sample_replay());
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "VOSTRIRP");
+}
+
+TEST(ReplayFormat, IdenticalConsecutiveTicksShareOneRun) {
+    const ReplayTick idle = tick_of(0, 0);
+    const ReplayTick jab = tick_of(1u << KeyX, 0);
+    const struct {
+        const char* name;
+        std::vector<ReplayTick> ticks;
+        std::vector<uint32_t> runs;  // the count of each run
+    } cases[] = {
+        {"no tick", {}, {}},
+        {"one tick", {idle}, {1}},
+        {"the same tick throughout", std::vector<ReplayTick>(1000, idle), {1000}},
+        {"every tick different", {idle, jab, idle, jab}, {1, 1, 1, 1}},
+        {"a change on the last tick", {idle, idle, idle, jab}, {3, 1}},
+        {"a change on the first tick", {jab, idle, idle}, {1, 2}},
+        {"the fight's keys alone differ", {idle, tick_of(0, 0, FightKeyF1), tick_of(0, 0, FightKeyF1)}, {1, 2}},
+        {"P2's last key alone differs", {idle, tick_of(0, 1u << 16)}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayMatch match;
+        match.character[0] = match.character[1] = "kestra";
+        match.stage = "stages/harbour.def";
+        for (const ReplayTick& t : c.ticks) ASSERT_TRUE(replay_add_tick(match, t));
+        std::vector<uint32_t> runs;
+        for (const ReplayRun& run : match.runs) runs.push_back(run.count);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(match.tick_count, c.ticks.size());
+        EXPECT_EQ(played(match), c.ticks);
+
+        Replay replay;
+        replay.matches = {match};
+        const std::vector<uint8_t> bytes = replay_encode(replay);
+        Replay back;
+        std::string reason;
+        ASSERT_TRUE(replay_decode(bytes.data(), bytes.size(), back, reason)) << reason;
+        EXPECT_EQ(played(back.matches[0]), c.ticks);
+    }
+}
+
+TEST(ReplayFormat, AMatchStopsTakingTicksAtItsBound) {
+    ReplayMatch match;
+    match.tick_count = MaxReplayTicks - 1;
+    EXPECT_TRUE(replay_add_tick(match, tick_of(0, 0)));
+    EXPECT_FALSE(replay_add_tick(match, tick_of(0, 0)));
+    EXPECT_EQ(match.tick_count, MaxReplayTicks);
+}
+
+void put_u32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// One match of kestra against gorran, with one file and one learning load, and two runs.
+Replay small_replay() {
+    Replay r;
+    ReplayMatch m;
+    m.character[0] = "kestra";
+    m.character[1] = "gorran";
+    m.stage = "stages/harbour.def";
+    m.files = {{"data/fight.def", 1, 5}};
+    m.learning = {{1, 0, {}}};
+    replay_add_tick(m, tick_of(0, 0));
+    replay_add_tick(m, tick_of(1, 0));
+    r.matches = {m};
+    return r;
+}
+
+// Offsets in small_replay()'s bytes.
+constexpr size_t GeneratorAt = 4 + 8 + 4 + 8 + 4 + 2 * (4 + 6 + 4 + 1) + 4 + 18;  // its length
+
+// Replaces small_replay()'s empty generator state by `size` bytes whose indexes (when it holds
+// them) are front and rear.
+void generator_in(std::vector<uint8_t>& bytes, uint32_t size, uint32_t front, uint32_t rear) {
+    std::vector<uint8_t> state(size, 0);
+    if (size >= ReplayGeneratorBytes) {
+        put_u32(state, 4 * 31, front);
+        put_u32(state, 4 * 32, rear);
+    }
+    put_u32(bytes, GeneratorAt, size);
+    bytes.insert(bytes.begin() + GeneratorAt + 4, state.begin(), state.end());
+}
+constexpr size_t MatchCountAt = 4 + 8 + 4 + 8;
+constexpr size_t FirstPaletteAt = MatchCountAt + 4 + 4 + 6;  // after "kestra"
+constexpr size_t RunBytes = 4 + 4 + 4 + 2;
+
+TEST(ReplayFormat, DamagedFilesAreRefusedWithTheirReason) {
+    const std::vector<uint8_t> good = replay_encode(small_replay());
+    const size_t runs_at = good.size() - 2 * RunBytes;  // the two runs end the file
+    const size_t ticks_at = runs_at - 8;                 // tick count, then run count
+    const struct {
+        const char* name;
+        std::vector<uint8_t> (*damage)(std::vector<uint8_t>, size_t runs_at, size_t ticks_at);
+        const char* reason;
+    } cases[] = {
+        {"empty", [](std::vector<uint8_t>, size_t, size_t) { return std::vector<uint8_t>{}; }, "it is cut short"},
+        {"a later version",
+         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, 0, 2), b; },
+         "unknown version 2 (this game reads version 1)"},
+        {"version 0", [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, 0, 0), b; },
+         "unknown version 0 (this game reads version 1)"},
+        {"another file's tag", [](std::vector<uint8_t> b, size_t, size_t) { return b[5] = 'X', b; },
+         "it is not a replay file"},
+        {"no match", [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt, 0), b; },
+         "bad count of matches: 0"},
+        {"more matches than the file holds",
+         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt, 1000), b; },
+         "bad count of matches: 1000"},
+        {"a huge match count",
+         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt, 0xffffffff), b; },
+         "bad count of matches: 4294967295"},
+        {"a palette of 13", [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, FirstPaletteAt, 13), b; },
+         "match 1: palette 13 is not 1 to 12"},
+        {"a computer flag of 2", [](std::vector<uint8_t> b, size_t, size_t) { return b[FirstPaletteAt + 4] = 2, b; },
+         "a computer flag is 2, not 0 or 1"},
+        {"more ticks than the runs hold",
+         [](std::vector<uint8_t> b, size_t, size_t t) { return put_u32(b, t, 3), b; },
+         "bad count of ticks in match 1: its runs hold 2, not 3"},
+        {"more runs than ticks", [](std::vector<uint8_t> b, size_t, size_t t) { return put_u32(b, t + 4, 3), b; },
+         "bad count of runs: 3"},
+        {"a run of no tick", [](std::vector<uint8_t> b, size_t r, size_t) { return put_u32(b, r, 0), b; },
+         "match 1: a run of 0 ticks"},
+        {"a generator state cut short",
+         [](std::vector<uint8_t> b, size_t, size_t) { return generator_in(b, 8, 31, 0), b; },
+         "match 1: the random generator's state is damaged"},
+        {"a generator index beyond its words",
+         [](std::vector<uint8_t> b, size_t, size_t) { return generator_in(b, ReplayGeneratorBytes, 31, 0), b; },
+         "match 1: the random generator's state is damaged"},
+        {"a generator state too long",
+         [](std::vector<uint8_t> b, size_t, size_t) { return generator_in(b, ReplayGeneratorBytes + 4, 0, 0), b; },
+         "bad count of bytes in the generator state: 136"},
+        {"an 18th key", [](std::vector<uint8_t> b, size_t r, size_t) { return put_u32(b, r + 4, 1u << 17), b; },
+         "match 1: a key beyond the 17 of a side"},
+        {"an unknown fight key", [](std::vector<uint8_t> b, size_t r, size_t) { return b[r + 13] = 0x40, b; },
+         "match 1: an unknown fight key"},
+        {"bytes after the last match", [](std::vector<uint8_t> b, size_t, size_t) { return b.push_back(0), b; },
+         "1 byte follows the last match"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = c.damage(good, runs_at, ticks_at);
+        Replay out;
+        std::string reason;
+        EXPECT_FALSE(replay_decode(bytes.data(), bytes.size(), out, reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(out.matches.empty()) << "a refused file leaves nothing to play";
+    }
+}
+
+TEST(ReplayFormat, EveryTruncationIsRefused) {
+    const std::vector<uint8_t> good = replay_encode(sample_replay());
+    for (size_t size = 0; size < good.size(); ++size) {
+        Replay out;
+        std::string reason;
+        ASSERT_FALSE(replay_decode(good.data(), size, out, reason)) << "cut to " << size << " bytes";
+        EXPECT_TRUE(reason == "it is cut short" || reason.rfind("bad count of ", 0) == 0)
+            << "cut to " << size << " bytes: " << reason;
+    }
+}
+
+TEST(ReplayFormat, AFileThatCannotBeReadSaysWhy) {
+    Replay out;
+    std::string reason;
+    EXPECT_FALSE(replay_read_file((scratch_dir("unreadable") / "none.vrp").string(), out, reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST(ReplayHashes, Fnv1a64GivesTheKnownValues) {
+    EXPECT_EQ(fnv1a64("", 0), 0xcbf29ce484222325ull);
+    EXPECT_EQ(fnv1a64("a", 1), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(fnv1a64("foobar", 6), 0x85944171f73967e8ull);
+    EXPECT_EQ(fnv1a64("bar", 3, fnv1a64("foo", 3)), fnv1a64("foobar", 6)) << "a hash continues over pieces";
+}
+
+TEST(ReplayHashes, TheConfigurationHashFollowsTheValuesAFightReads) {
+    const ConfigRecord base;
+    const uint64_t hash = replay_config_hash(base);
+    const struct {
+        const char* name;
+        void (*change)(ConfigRecord&);
+        bool matters;
+    } cases[] = {
+        {"Time", [](ConfigRecord& c) { c.Time = 60; }, true},
+        {"no time limit", [](ConfigRecord& c) { c.Time = -1; }, true},
+        {"Default.Attack.LifeToPowerMul", [](ConfigRecord& c) { c.DefaultAttackLifeToPowerMul = 0.7f; }, true},
+        {"Default.GetHit.LifeToPowerMul", [](ConfigRecord& c) { c.DefaultGetHitLifeToPowerMul = 0.6f; }, true},
+        {"[Sound] WavVolume", [](ConfigRecord& c) { c.SoundWavVolume = 100; }, true},
+        {"Width", [](ConfigRecord& c) { c.Width = 640; }, false},
+        {"Depth", [](ConfigRecord& c) { c.Depth = 32; }, false},
+        {"P1's keys", [](ConfigRecord& c) { c.P1Keys[ConfigKeyA] = 99; }, false},
+        {"Difficulty", [](ConfigRecord& c) { c.Difficulty = 8; }, false},
+    };
+    for (const auto& c : cases) {
+        ConfigRecord changed;
+        c.change(changed);
+        EXPECT_EQ(replay_config_hash(changed) != hash, c.matters) << c.name;
+    }
+}
+
+TEST(ReplayHashes, TheFirstFileThatDiffersIsNamed) {
+    const fs::path dir = scratch_dir("differs");
+    const auto file = [&](const char* name) { return (dir / name).string(); };
+    write_text(file("a.def"), "[Info]\n");
+    write_text(file("b.sff"), std::string("\0\1\2", 3));
+    write_text(file("c.cns"), "[Data]\nlife = 1000\n");
+    Replay recorded;
+    recorded.config_hash = 77;
+    recorded.matches.resize(2);
+    recorded.matches[0].files = {replay_hash_file(file("a.def")), replay_hash_file(file("b.sff"))};
+    recorded.matches[1].files = {replay_hash_file(file("c.cns")), replay_hash_file(file("gone.air"))};
+    ASSERT_EQ(recorded.matches[0].files[0].present, 1);
+    ASSERT_EQ(recorded.matches[1].files[1].present, 0);
+    EXPECT_EQ(replay_first_difference(recorded, 77), "");
+
+    const struct {
+        const char* name;
+        void (*change)(const fs::path& dir);
+        uint64_t config_hash;
+        std::string differs;
+    } cases[] = {
+        {"the configuration", [](const fs::path&) {}, 78, "the configuration"},
+        {"one byte", [](const fs::path& d) { write_text(d / "b.sff", std::string("\0\1\3", 3)); }, 77, file("b.sff")},
+        {"the second match's file", [](const fs::path& d) { write_text(d / "c.cns", "[Data]\nlife = 999\n"); }, 77,
+         file("c.cns")},
+        {"two files, the first named",
+         [](const fs::path& d) {
+             write_text(d / "c.cns", "");
+             write_text(d / "a.def", "[Info] \n");
+         },
+         77, file("a.def")},
+        {"a file removed", [](const fs::path& d) { fs::remove(d / "a.def"); }, 77, file("a.def")},
+        {"a file that was missing", [](const fs::path& d) { write_text(d / "gone.air", ""); }, 77, file("gone.air")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_text(file("a.def"), "[Info]\n");
+        write_text(file("b.sff"), std::string("\0\1\2", 3));
+        write_text(file("c.cns"), "[Data]\nlife = 1000\n");
+        fs::remove(file("gone.air"));
+        c.change(dir);
+        EXPECT_EQ(replay_first_difference(recorded, c.config_hash), c.differs);
+    }
+}
+
+std::vector<std::string> folder_names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplayFolder, TheTwentyFirstMatchRemovesTheOldest) {
+    const fs::path dir = scratch_dir("rotation") / "replays";
+    std::string reason;
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 21; ++n) {
+        Replay replay = small_replay();
+        replay.seed = uint32_t(n);
+        ASSERT_TRUE(replay_folder_store(dir.string(), replay, ReplaysKept, reason)) << reason;
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d.vrp", n);
+        expected.push_back(name);
+    }
+    expected.erase(expected.begin());
+    EXPECT_EQ(folder_names(dir), expected);
+    Replay newest;
+    ASSERT_TRUE(replay_read_file((dir / "0021.vrp").string(), newest, reason)) << reason;
+    EXPECT_EQ(newest.seed, 21u);
+
+    // Two more: the next oldest go, in order.
+    for (int n = 0; n < 2; ++n) ASSERT_TRUE(replay_folder_store(dir.string(), small_replay(), ReplaysKept, reason));
+    EXPECT_EQ(folder_names(dir).front(), "0004.vrp");
+    EXPECT_EQ(folder_names(dir).back(), "0023.vrp");
+    EXPECT_EQ(folder_names(dir).size(), 20u);
+}
+
+TEST(ReplayFolder, NumberingGoesOnFromTheHighestAndLeavesOtherFiles) {
+    const fs::path dir = scratch_dir("numbering");
+    for (const char* name : {"0007.vrp", "00042.vrp", "12.vrp", "notes.txt", "0003.vrp.bak"}) write_text(dir / name, "x");
+    std::string reason;
+    ASSERT_TRUE(replay_folder_store(dir.string(), small_replay(), 2, reason)) << reason;
+    // 43 is new; of the numbered replays 7 is the oldest beyond the two kept.
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"0003.vrp.bak", "00042.vrp", "0043.vrp", "12.vrp",
+                                                           "notes.txt"}));
+}
+
+TEST(ReplayFolder, AFolderThatCannotBeWrittenIsSaidAndDisturbsNothing) {
+    const fs::path dir = scratch_dir("blocked");
+    // A file where the folder should be: refused to root as well as to anyone.
+    write_text(dir / "replays", "not a folder");
+    std::string reason;
+    EXPECT_FALSE(replay_folder_store((dir / "replays").string(), small_replay(), ReplaysKept, reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"replays"}));
+
+    // A folder whose files stay: the write fails and the old replays are all kept.
+    if (geteuid() != 0) {
+        const fs::path ro = dir / "ro";
+        fs::create_directories(ro);
+        for (int n = 1; n <= 20; ++n) ASSERT_TRUE(replay_folder_store(ro.string(), small_replay(), ReplaysKept, reason));
+        fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(replay_folder_store(ro.string(), small_replay(), ReplaysKept, reason));
+        fs::permissions(ro, fs::perms::owner_all);
+        EXPECT_EQ(folder_names(ro).size(), 20u);
+        EXPECT_EQ(folder_names(ro).front(), "0001.vrp");
+    }
+}
+
+}  // namespace
