@@ -178,24 +178,20 @@ bool ai_write_file(const std::string& path, const AiNode* tree) {
     return ok;
 }
 
-AiReadResult ai_read_file(const std::string& path, AiNode*& tree, int command_limit) {
-    tree = nullptr;
-    const int64_t size = file_size_ex(path.c_str());
-    if (size <= 0) return AiReadResult::NoFile;
-    if (size > static_cast<int64_t>(MaxAiFileSize)) return AiReadResult::TooLarge;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) return AiReadResult::CantOpen;
+namespace {
 
+// The nodes of a learning file of `size` bytes open in `f`.
+AiReadResult read_tree(std::FILE* f, int64_t size, AiNode*& tree, int command_limit) {
     char header[AiHeaderSize];
-    if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
-        return std::ferror(f.get()) ? AiReadResult::CantOpen : AiReadResult::Invalid;
+    if (std::fread(header, 1, sizeof header, f) != sizeof header)
+        return std::ferror(f) ? AiReadResult::CantOpen : AiReadResult::Invalid;
     if (!same_word(std::string_view(header, AiHeaderTag.size()), AiHeaderTag)) return AiReadResult::Invalid;
 
     int64_t remaining = size - AiHeaderSize;
     AiNode* last = nullptr;
     for (int nodes = 0; nodes < MaxAiNodes; ++nodes) {
         AiNode read;
-        if (!read_node(f.get(), remaining, std::max(command_limit, 0), read)) break;
+        if (!read_node(f, remaining, std::max(command_limit, 0), read)) break;
         AiNode* node = ai_new_node(read.key, 0);
         AiNode* lower = last;
         *node = std::move(read);
@@ -205,6 +201,28 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree, int command_li
         last = node;
     }
     return AiReadResult::Loaded;
+}
+
+}  // namespace
+
+AiReadResult ai_read_file(const std::string& path, AiNode*& tree, int command_limit) {
+    tree = nullptr;
+    const int64_t size = file_size_ex(path.c_str());
+    if (size <= 0) return AiReadResult::NoFile;
+    if (size > static_cast<int64_t>(MaxAiFileSize)) return AiReadResult::TooLarge;
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) return AiReadResult::CantOpen;
+    return read_tree(f.get(), size, tree, command_limit);
+}
+
+AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiNode*& tree, int command_limit) {
+    tree = nullptr;
+    if (bytes.empty()) return AiReadResult::NoFile;
+    if (bytes.size() > MaxAiFileSize) return AiReadResult::TooLarge;
+    // fmemopen only reads the buffer, whatever its mode's type says.
+    FilePtr f(fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb"));
+    if (!f) return AiReadResult::CantOpen;
+    return read_tree(f.get(), static_cast<int64_t>(bytes.size()), tree, command_limit);
 }
 
 void ai_load(Player& player, const std::string& path) {

@@ -1,13 +1,25 @@
-// ai_pairing.cpp: loading and saving a side's opponent data under the name of its current pairing.
+// ai_pairing.cpp: loading and saving a side's opponent data under the name of its current pairing,
+// or, in a replay, from what its recording loaded.
 #include "fight/player.h"
 #include "input/input.h"
 
+AiPairingHooks ai_pairing_hooks;
+
 void ai_load(Player& player) {
+    if (ai_pairing_hooks.load) {
+        ai_pairing_hooks.load(player);
+        return;
+    }
+    // A load that takes a file's nodes allocates them before it frees the old ones, so a
+    // replaced tree always has another address.
+    const AiNode* before = player.ai_tree;
     const std::string path = ai_file_name(player);
     if (!path.empty()) ai_load(player, path);
+    if (ai_pairing_hooks.loaded) ai_pairing_hooks.loaded(player, player.ai_tree != before);
 }
 
 void ai_save(Player& player) {
+    if (ai_pairing_hooks.saves_off) return;
     const std::string path = ai_file_name(player);
     if (!path.empty()) ai_save(player, path);
 }

@@ -175,6 +175,9 @@ bool ai_write_file(const std::string& path, const AiNode* tree);
 // MaxAiNodes of them, each situation cut to `command_limit` commands.
 AiReadResult ai_read_file(const std::string& path, AiNode*& tree,
                           int command_limit = std::numeric_limits<int>::max());
+// The same from a learning file's bytes in memory (a replay keeps them).
+AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiNode*& tree,
+                           int command_limit = std::numeric_limits<int>::max());
 // Missing file: nothing happens. A file with nodes replaces the side's tree. A
 // file that exists but fails to load is never saved over for the rest of the run.
 void ai_load(Player& player);
@@ -182,3 +185,12 @@ void ai_load(Player& player, const std::string& path);
 // Reports "can't save AI data, disk full?" when the file cannot be written.
 void ai_save(Player& player);
 void ai_save(Player& player, const std::string& path);
+
+// When set, a side's loads and saves of its pairing's data go through these: a replay hands
+// each load the data its recording loaded and saves nothing; a recording is told of each load.
+struct AiPairingHooks {
+    void (*load)(Player& player) = nullptr;                        // instead of reading the file
+    void (*loaded)(const Player& player, bool replaced) = nullptr;  // after reading it
+    bool saves_off = false;
+};
+extern AiPairingHooks ai_pairing_hooks;
