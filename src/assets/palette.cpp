@@ -29,6 +29,7 @@ void load_act_palette(Palette& pal, const FileName& file) {
     size_t got = std::fread(raw, 1, PaletteBytes, f);
     std::fclose(f);
     if (got != PaletteBytes) return;
+    file_read_seen(file.fullname, raw, PaletteBytes);
 
     // The file lists colour 255 first.
     uint8_t table[PaletteBytes];

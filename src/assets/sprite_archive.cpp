@@ -28,6 +28,7 @@ FileBytes read_whole_file(const FileName& file) {
         report_error(fill_message("Can't read file: %s", {file.fullname}));
         return {};
     }
+    file_read_seen(file.fullname, bytes.data(), bytes.size());
     return bytes;
 }
 

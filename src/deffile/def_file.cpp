@@ -8,6 +8,8 @@
 #include "deffile/deffile.h"
 #include "deffile/deffile_internal.h"
 
+FileReadWatch file_read_watch = nullptr;
+
 ReadResult read_whole_file(const std::string& path, std::string& text) {
     text.clear();
     const std::uint64_t size = file_size_ex(path.c_str());
@@ -26,6 +28,7 @@ ReadResult read_whole_file(const std::string& path, std::string& text) {
         text.clear();
         return ReadResult::CloseFailed;
     }
+    file_read_seen(path, text.data(), text.size());
     return ReadResult::Ok;
 }
 

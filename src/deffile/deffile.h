@@ -39,6 +39,14 @@ struct FileName {
     std::string dir;       // up to and including the last '/'
 };
 
+// Told of every file a loader reads whole (text files, archives, palettes), with its bytes:
+// a recording keeps a hash of each file its match loaded. Null: nobody watches.
+using FileReadWatch = void (*)(const std::string& path, const void* data, std::size_t size);
+extern FileReadWatch file_read_watch;
+inline void file_read_seen(const std::string& path, const void* data, std::size_t size) {
+    if (file_read_watch) file_read_watch(path, data, size);
+}
+
 // Loads fullname; on any failure reports its message, with the file's name, and returns an
 // empty DefFile.
 DefFile load_def_file(const FileName& file);
