@@ -103,12 +103,16 @@ struct ByteReader {
     uint64_t u64() { return number(8); }
 
     // A count that must lie in [low, high], each element taking at least `min_bytes` of what
-    // is left: a count no file of this size can hold is refused before it sizes anything.
+    // is left: a count that the rest of the file cannot hold is refused before it sizes anything.
     uint32_t count(const std::string& what, uint32_t low, uint32_t high, size_t min_bytes) {
         const uint32_t n = u32();
         if (!ok()) return 0;
-        if (n < low || n > high || (min_bytes > 0 && n > left() / min_bytes)) {
+        if (n < low || n > high) {
             fail("bad count of " + what + ": " + std::to_string(n));
+            return 0;
+        }
+        if (min_bytes > 0 && n > left() / min_bytes) {
+            fail("it is cut short");
             return 0;
         }
         return n;

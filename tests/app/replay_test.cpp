@@ -1,5 +1,5 @@
 // Replay files: the round trip, the run-length coding, every refusal, the content and
-// configuration hashes, and the rotation of the replays/ folder.
+// configuration hashes, the learning data they keep, and the rotation of the replays/ folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "app/replay.h"
 #include "deffile/deffile.h"
+#include "input/input.h"
 
 namespace fs = std::filesystem;
 
@@ -247,10 +248,21 @@ TEST(ReplayFormat, DamagedFilesAreRefusedWithTheirReason) {
          "bad count of matches: 0"},
         {"more matches than the file holds",
          [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt, 1000), b; },
-         "bad count of matches: 1000"},
+         "it is cut short"},
         {"a huge match count",
          [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt, 0xffffffff), b; },
          "bad count of matches: 4294967295"},
+        {"a name longer than the file",
+         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt + 4, 4000), b; },
+         "it is cut short"},
+        {"a name longer than any path",
+         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt + 4, 4097), b; },
+         "bad count of bytes in a character name: 4097"},
+        {"a name of no byte",
+         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt + 4, 0), b; },
+         "bad count of bytes in a character name: 0"},
+        {"a zero byte in a name", [](std::vector<uint8_t> b, size_t, size_t) { return b[MatchCountAt + 9] = 0, b; },
+         "a character name holds a zero byte"},
         {"a palette of 13", [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, FirstPaletteAt, 13), b; },
          "match 1: palette 13 is not 1 to 12"},
         {"a computer flag of 2", [](std::vector<uint8_t> b, size_t, size_t) { return b[FirstPaletteAt + 4] = 2, b; },
@@ -295,8 +307,7 @@ TEST(ReplayFormat, EveryTruncationIsRefused) {
         Replay out;
         std::string reason;
         ASSERT_FALSE(replay_decode(good.data(), size, out, reason)) << "cut to " << size << " bytes";
-        EXPECT_TRUE(reason == "it is cut short" || reason.rfind("bad count of ", 0) == 0)
-            << "cut to " << size << " bytes: " << reason;
+        EXPECT_EQ(reason, "it is cut short") << "cut to " << size << " bytes";
     }
 }
 
@@ -381,6 +392,56 @@ TEST(ReplayHashes, TheFirstFileThatDiffersIsNamed) {
         fs::remove(file("gone.air"));
         c.change(dir);
         EXPECT_EQ(replay_first_difference(recorded, c.config_hash), c.differs);
+    }
+}
+
+// A learning tree of three nodes with `count` commands, its scores all different.
+std::vector<uint8_t> learning_file(int count) {
+    AiNode* tree = nullptr;
+    for (int key : {0, 200, 5000}) ai_find_node(tree, key, count);
+    int score = 1;
+    for (AiNode* node = const_cast<AiNode*>(ai_lowest(tree)); node; node = node->higher)
+        for (AiSituation& situation : node->situations)
+            for (int i = 0; i < situation.count; ++i) {
+                situation.good[size_t(i)] = score++;
+                situation.bad[size_t(i)] = -score++;
+                situation.use[size_t(i)] = uint8_t(i % 2);
+            }
+    std::vector<uint8_t> bytes = ai_serialise(tree);
+    ai_release_tree(tree);
+    return bytes;
+}
+
+// The learning data a replay keeps are read as the file they came from would be.
+TEST(ReplayLearningData, BytesReadAsTheirFileReads) {
+    const fs::path dir = scratch_dir("learning");
+    const std::vector<uint8_t> whole = learning_file(5);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int command_limit;
+    } cases[] = {
+        {"whole", whole, 100},
+        {"cut to the character's commands", whole, 3},
+        {"the last node cut short", std::vector<uint8_t>(whole.begin(), whole.end() - 7), 100},
+        {"a header alone", std::vector<uint8_t>(whole.begin(), whole.begin() + AiHeaderSize), 100},
+        {"a header cut short", std::vector<uint8_t>(whole.begin(), whole.begin() + 10), 100},
+        {"another file's header", std::vector<uint8_t>(40, 'x'), 100},
+        {"none", {}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "data.ai";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        AiNode* from_file = nullptr;
+        AiNode* from_bytes = nullptr;
+        const AiReadResult file_result = ai_read_file(path.string(), from_file, c.command_limit);
+        EXPECT_EQ(ai_read_bytes(c.bytes, from_bytes, c.command_limit), file_result);
+        EXPECT_EQ(from_bytes != nullptr, from_file != nullptr);
+        EXPECT_EQ(ai_serialise(from_bytes), ai_serialise(from_file));
+        ai_release_tree(from_file);
+        ai_release_tree(from_bytes);
     }
 }
 
