@@ -1,15 +1,51 @@
 // write_seeds.cpp: vostri_fuzz_seeds OUTDIR writes small, well-formed binary seeds (a sprite
 // archive with links, shared palettes and a 24-bit image; its PCX images; a sound archive
-// with cut sounds; 8- and 16-bit WAV files) into OUTDIR/<harness>/.
+// with cut sounds; 8- and 16-bit WAV files; a replay of two matches) into OUTDIR/<harness>/.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/replay.h"
+#include "input/input.h"
 #include "sample_content.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Two matches: the first with files, learning data and runs of keys, the second a single tick.
+Replay sample_replay() {
+    Replay replay;
+    replay.seed = 7;
+    replay.config_hash = 0x1234;
+    ReplayMatch first;
+    first.character[0] = "kestra";
+    first.character[1] = "chars/gorran/gorran.def";
+    first.palette[1] = 4;
+    first.is_computer[1] = 1;
+    first.stage = "stages/harbour.def";
+    first.files = {{"data/fight.def", 1, 42}, {"chars/kestra/kestra.act", 0, 0}};
+    ReplayLearning learning;
+    learning.side = 1;
+    learning.replaced = 1;
+    learning.data = {'V', 'o', 's', 't', 'r', 'i', '6', '0', '7', '0', '1', '.', 'e', 'x', 'e', 0};
+    learning.data.resize(AiHeaderSize, 0);
+    first.learning = {learning, ReplayLearning{}};
+    ReplayTick tick;
+    for (int t = 0; t < 40; ++t) {
+        tick.side[0].key[KeyRight] = t >= 10;
+        tick.side[0].key[KeyX] = t == 20;
+        tick.fight_keys = t == 3 ? FightKeyShiftF2 : 0;
+        replay_add_tick(first, tick);
+    }
+    ReplayMatch second = first;
+    second.runs.clear();
+    second.tick_count = 0;
+    second.learning.clear();
+    replay_add_tick(second, ReplayTick{});
+    replay.matches = {first, second};
+    return replay;
+}
 
 bool put(const fs::path& dir, const std::string& name, const Bytes& bytes) {
     fs::create_directories(dir);
@@ -35,6 +71,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5 * 4 * 3; ++i) rgb[i] = static_cast<uint8_t>(i * 11);
     ok = put(out / "pcx", "indexed.pcx", encode_pcx8(7, 5, pixels, palette)) && ok;
     ok = put(out / "pcx", "truecolour.pcx", encode_pcx24(5, 4, rgb)) && ok;
+
+    ok = put(out / "replay", "sample.vrp", replay_encode(sample_replay())) && ok;
 
     ok = put(out / "wav", "mono8.wav", encode_wav(8, 1, 11025, Bytes(24, 0x90))) && ok;
     ok = put(out / "wav", "stereo16.wav", encode_wav16(2, 44100, {100, -100, 2000, -2000, 32767, -32768})) && ok;
