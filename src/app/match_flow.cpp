@@ -83,8 +83,8 @@ void announce_sound(const HudElement& element, int32_t delay) {
 }
 
 void tick_both() {
-    player_tick(P1);
-    player_tick(P2);
+    player_tick(P1, tick_keys[0]);
+    player_tick(P2, tick_keys[1]);
 }
 
 void clear_intro_flags() {

@@ -14,6 +14,7 @@
 #include "app/scene.h"
 #include "app/sound.h"
 #include "deffile/deffile.h"
+#include "fight/fight_random.h"
 #include "fight/player.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
@@ -209,7 +210,7 @@ bool install_shell(const RunOptions& options) {
 bool game_init(const RunOptions& options) {
     headless = options.headless;
     allegro_404_char = 0;  // glyphs missing from a font are skipped, not replaced
-    std::srand(options.seed >= 0 ? unsigned(options.seed) : unsigned(std::time(nullptr)));
+    fight_random_seed(fight_random, options.seed >= 0 ? unsigned(options.seed) : unsigned(std::time(nullptr)));
     set_config(load_config("data/vostri.cfg"));
     set_color_depth(Config.Depth);
     P1.keymap = &p1_keymap;
@@ -314,10 +315,12 @@ void logic_tick(Game& g) {
     apply_p1_key_script(ticks_run, key);
     debug_camera_keys();
     update_system_keys(g);
-    // The arcade's own screens and the fighters' ticks sample input there.
+    tick_keys[0] = sample_keys(P1.keymap, key);
+    tick_keys[1] = sample_keys(P2.keymap, key);
+    // The arcade's own screens and the fighters' ticks record them there.
     if (g.mode != ModeArcade) {
-        update_input(P1);
-        update_input(P2);
+        update_input(P1, tick_keys[0]);
+        update_input(P2, tick_keys[1]);
     }
     pending_ticks--;
     g.mode = run_game_mode(g);

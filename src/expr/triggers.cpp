@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fight/fight_random.h"
 #include "app/match.h"
 #include "app/scene.h"
 #include "character/character.h"
@@ -231,7 +232,7 @@ constexpr TriggerDef Catalogue[] = {
     {"PowerMax", TrigPowerMax, ExprInt, false, power_max, nullptr},
     {"PrevStateNo", TrigPrevStateNo, ExprInt, false, INT_FIELD(prevstateno), nullptr},
     {"Random", TrigRandom, ExprInt, false,
-     [](const Player&, const ExprNode&) -> int32_t { return std::rand() % 1000; }, nullptr},
+     [](const Player&, const ExprNode&) -> int32_t { return fight_rand() % 1000; }, nullptr},
     {"RoundNo", TrigRoundNo, ExprInt, false,
      [](const Player&, const ExprNode&) -> int32_t { return match.round_no; }, nullptr},
     {"RoundState", TrigRoundState, ExprInt, false, round_state, nullptr},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fight/fight_random.h"
 #include "app/scene.h"
 #include "fight/controller_params.h"
 #include "fight/fight.h"
@@ -151,7 +152,7 @@ void var_random(Player& p, const StateController& c) {
     }
     if (low == UndefinedValue || high == UndefinedValue || low >= high) return;
     const int64_t span = static_cast<int64_t>(high) - low;
-    p.var[index] = static_cast<int32_t>(std::rand() % span + low);
+    p.var[index] = static_cast<int32_t>(fight_rand() % span + low);
 }
 
 // first and last outside the arrays are brought back inside them.

@@ -126,6 +126,9 @@ extern int fight_tick_count;
 bool group_holds(const Player& player, const TriggerGroup& group);
 bool controller_fires(const Player& player, const StateController& controller);
 void run_controller(Player& player, const StateController& controller);
+// `keys`: the side's keys of this tick.
+void player_tick(Player& player, const KeyState& keys);
+// The same with the side's keys sampled from Allegro's `key` (tests and tools drive it so).
 void player_tick(Player& player);
 void run_state_minus1(Player& player);
 void run_current_state(Player& player);

@@ -1,4 +1,5 @@
 // state_machine.cpp: one fighter's tick, the firing rule, entering states, setting and playing actions.
+#include <allegro.h>
 #include <algorithm>
 #include <climits>
 
@@ -175,10 +176,12 @@ void advance_animation(Player& player) {
     player.duree_pos = frame_ticks_left(action->frames[static_cast<size_t>(player.elemno)]);
 }
 
-void player_tick(Player& player) {
+void player_tick(Player& player) { player_tick(player, sample_keys(player.keymap, key)); }
+
+void player_tick(Player& player, const KeyState& keys) {
     ai_step(player, fight_tick_count);
     update_explods(player);
-    update_input(player);
+    update_input(player, keys);
     tick_command_times(player);
     guard_step(player);
     player.draw_offset_x = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "fight/fight_random.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "input/input.h"
@@ -39,7 +40,7 @@ void open_window(Player& player, int now) {
     AiSituation& situation = node->situations[situation_now(player, *node)];
     const int count = std::min<int>(situation.count, static_cast<int>(situation.use.size()));
     for (int i = 0; i < count; ++i) {
-        const int r = std::rand() % 100 + 1;
+        const int r = fight_rand() % 100 + 1;
         const bool better = ai_good(situation, i) > ai_bad(situation, i);
         situation.use[i] = (better && r < 70) || r < 3 ? 1 : 0;
     }

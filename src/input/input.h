@@ -27,7 +27,15 @@ inline int ring_next(int index) { return index > KeyHistorySize - 2 ? 0 : index 
 
 // One entry from a key state array (Allegro's `key` in the game).
 void record_key_state(KeyState& entry, const KeyMap& map, const volatile char* keys);
-// Moves keybuf_pos on and records the side's keys there.
+// A side's keys in a key state array; no map: nothing held.
+KeyState sample_keys(const KeyMap* map, const volatile char* keys);
+// Both sides' keys for the logic tick about to run. A tick never reads the keyboard itself:
+// whoever runs it (the shell from the keyboard and key scripts, a replay from its file) sets
+// these first, so that a fight depends on them alone.
+extern KeyState tick_keys[2];
+// Moves keybuf_pos on and records `keys` there.
+void update_input(Player& player, const KeyState& keys);
+// The same with the side's keys sampled from Allegro's `key` (tests and tools drive it so).
 void update_input(Player& player);
 // Round start: key map set again, history cleared, keybuf_pos 0.
 void reset_key_history(Player& player, const KeyMap* map);

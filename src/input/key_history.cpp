@@ -6,6 +6,7 @@
 
 KeyMap p1_keymap;
 KeyMap p2_keymap;
+KeyState tick_keys[2];
 
 namespace {
 
@@ -45,15 +46,18 @@ void record_key_state(KeyState& entry, const KeyMap& map, const volatile char* k
     entry.key[KeyL] = 0;  // no configuration key: never down
 }
 
-void update_input(Player& player) {
-    player.keybuf_pos = ring_next(player.keybuf_pos);
-    KeyState& entry = player.keybuf[player.keybuf_pos];
-    if (player.keymap) {
-        record_key_state(entry, *player.keymap, key);
-    } else {
-        entry = KeyState{};
-    }
+KeyState sample_keys(const KeyMap* map, const volatile char* keys) {
+    KeyState state;
+    if (map) record_key_state(state, *map, keys);
+    return state;
 }
+
+void update_input(Player& player, const KeyState& keys) {
+    player.keybuf_pos = ring_next(player.keybuf_pos);
+    player.keybuf[player.keybuf_pos] = keys;
+}
+
+void update_input(Player& player) { update_input(player, sample_keys(player.keymap, key)); }
 
 void reset_key_history(Player& player, const KeyMap* map) {
     player.keymap = map;

@@ -135,8 +135,8 @@ void stage_tick(Player& player) {
 }
 
 int select_tick(Game& g) {
-    update_input(P1);
-    update_input(P2);
+    update_input(P1, tick_keys[0]);
+    update_input(P2, tick_keys[1]);
     bg_tick(Motif.select_bg);
     for (Player* side : {&P1, &P2}) {
         if (side->choice == -1)

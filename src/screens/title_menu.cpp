@@ -89,8 +89,8 @@ int title_tick(Game& g) {
     const MotifTitleInfo& t = Motif.title;
     TitleMenu& menu = title_menu;
     menu.blink = menu.blink >= TitleBlinkPeriod - 1 ? 0 : menu.blink + 1;
-    update_input(P1);
-    update_input(P2);
+    update_input(P1, tick_keys[0]);
+    update_input(P2, tick_keys[1]);
     bg_tick(Motif.title_bg);
     if (menu.count == 0) return ModeTitle;
 

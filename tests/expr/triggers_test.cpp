@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/fight_random.h"
 #include "app/match.h"
 #include "expr_fixture.h"
 
@@ -321,7 +322,7 @@ TEST_F(TriggerTest, RoundStateFollowsThePhase) {
 }
 
 TEST_F(TriggerTest, RandomIsDrawnAnewBetweenZeroAnd999) {
-    std::srand(7);
+    fight_random_seed(fight_random, 7);
     ExprTree random = parse_expression("Random");
     bool differed = false;
     const int32_t first = exec_btree(self, random);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fight/fight_random.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "input/input.h"
@@ -71,12 +72,13 @@ TEST(AiStep, DecisionsFollowTheScoresAndTheRandomDraws) {
     ai_step(f.cpu, 1);  // closes
     f.cpu.life += 1;
 
-    std::srand(1234);
+    fight_random_seed(fight_random, 1234);
     ai_step(f.cpu, 2);  // opens and decides
-    std::srand(1234);
+    FightRandom draws;
+    fight_random_seed(draws, 1234);
     int used_better = 0, used_other = 0;
     for (int i = 0; i < 300; ++i) {
-        const int r = std::rand() % 100 + 1;
+        const int r = fight_random_next(draws) % 100 + 1;
         const bool better = i % 2 == 0;
         const bool expected = (better && r < 70) || r < 3;
         EXPECT_EQ(node->situations[0].use[i], expected ? 1 : 0) << i;
@@ -136,7 +138,7 @@ TEST(AiStep, UsedCommandsWithBetterScoresAreThenChosenMoreOften) {
     const AiSituation& s = f.cpu.ai_tree->situations[0];
     ASSERT_GT(s.good[0], s.bad[0]);
     int used = 0;
-    std::srand(99);
+    fight_random_seed(fight_random, 99);
     for (int now = 2; now < 2002; now += 2) {
         ai_step(f.cpu, now);      // opens and decides
         used += f.in_use().use[0];

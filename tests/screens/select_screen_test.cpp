@@ -217,6 +217,8 @@ protected:
     int tick(std::initializer_list<int> codes, int32_t esc = 0) {
         release_all();
         for (int code : codes) hold(code);
+        tick_keys[0] = sample_keys(P1.keymap, key);
+        tick_keys[1] = sample_keys(P2.keymap, key);
         Game g;
         g.mode = ModeArcade;
         g.hold_esc = esc;
@@ -265,8 +267,10 @@ TEST_F(SelectFlow, ArcadeLeavesForTheTitleWithTheSelectReset) {
     Game g;
     g.mode = ModeArcade;
     hold(KEY_RIGHT);
+    tick_keys[0] = sample_keys(P1.keymap, key);
     EXPECT_EQ(arcade_logic(g), ModeArcade);
     EXPECT_EQ(P1.col, 1);
+    tick_keys[0] = KeyState{};
     release_all();
     g.hold_esc = 1;
     EXPECT_EQ(arcade_logic(g), ModeArcade);  // the select hands over the leave step
