@@ -102,11 +102,14 @@ struct RunOptions {
     int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
     bool check = false;        // --check: load everything, report, exit; nothing is played
     int64_t bench = 0;         // --bench: repetitions of each speed figure, 0: no bench run
+    std::string record;        // --record: the replay file to write, empty: none
+    std::string replay;        // --replay: the replay file to play, empty: none
 };
 
 extern RunOptions run_options;
 
-// Fills `out` from argv[1..]; on a wrong option returns false with a one-line reason in `error`.
+// Fills `out` from argv[1..]; on a wrong option, or options that cannot go together, returns
+// false with a one-line reason in `error`.
 bool parse_run_options(int argc, char** argv, RunOptions& out, std::string& error);
 std::string run_options_usage();
 

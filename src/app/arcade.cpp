@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/match.h"
+#include "app/replay.h"
 #include "app/scene.h"
 #include "character/character.h"
 #include "fight/player.h"
@@ -82,7 +83,10 @@ bool choose_fight_stage(const std::string& name) {
 
 }  // namespace
 
-bool arcade_start_fight(const RunOptions& options) {
+namespace {
+
+// The characters and the stage of a --fight set-up, with their palettes.
+bool choose_fight(const RunOptions& options) {
     if (options.fight.size() != 3) return false;
     // Characters by their roster names; a DEF file outside the roster still plays.
     for (int i = 0; i < 2; ++i) {
@@ -95,6 +99,13 @@ bool arcade_start_fight(const RunOptions& options) {
     if (!choose_fight_stage(options.fight[2])) return false;
     fight_setup.palette[0] = options.pal1;
     fight_setup.palette[1] = options.pal2;
+    return true;
+}
+
+}  // namespace
+
+bool arcade_start_fight(const RunOptions& options) {
+    if (!choose_fight(options)) return false;
     fight_setup.pending = true;
     arcade.fight_run = 1;
     arcade.step = StepSelect;
@@ -150,8 +161,10 @@ int arcade_logic(Game& g) {
         case StepFight:
             arcade.step = fight_tick(g);
             // A --fight run is one match; a --train run plays its matches on the same set-up.
+            // A replay of several matches sets each one up as its file says.
             if (arcade.step == StepSelect && arcade.fight_run) {
-                if (!train_next_match()) return ModeLeave;
+                if (!train_next_match() && !(replay_next_fight(run_options) && choose_fight(run_options)))
+                    return ModeLeave;
                 fight_setup.pending = true;
             }
             return ModeArcade;

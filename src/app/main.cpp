@@ -1,7 +1,10 @@
-// Program entry: the command line, start-up, the main loop, then Allegro's exit.
+// Program entry: the command line, a replay to play or record, start-up, the main loop, then
+// Allegro's exit.
 #include <cstdio>
+#include <ctime>
 
 #include "app/app.h"
+#include "app/replay.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -11,9 +14,17 @@ int main(int argc, char** argv) {
     }
     if (run_options.check) return run_check(run_options);
     if (run_options.bench > 0) return run_bench(run_options);
+    if (!replay_open(run_options, error)) {
+        std::fprintf(stderr, "vostri: %s\n", error.c_str());
+        return 1;
+    }
+    // Fixed here, so that a recording keeps the seed the run started from.
+    if (run_options.seed < 0) run_options.seed = int64_t(uint32_t(std::time(nullptr)));
+    replay_start(run_options);
     if (!install_shell(run_options)) return 1;
     bool started = game_init(run_options);
     if (started) main_loop(game);
+    const bool recorded = replay_finish();
     shutdown_shell();
-    return started && run_logs_complete() ? 0 : 1;
+    return started && run_logs_complete() && recorded ? 0 : 1;
 }

@@ -160,6 +160,34 @@ bool set_bench(RunOptions& o, const char* value, std::string& error) {
     return false;
 }
 
+bool set_record(RunOptions& o, const char* value, std::string& error) {
+    return read_file_option("--record", value, o.record, error);
+}
+
+bool set_replay(RunOptions& o, const char* value, std::string& error) {
+    return read_file_option("--replay", value, o.replay, error);
+}
+
+// A replay brings its own fight set-up and seed, and plays its recorded inputs.
+bool replay_options_fit(const RunOptions& o, std::string& error) {
+    if (o.replay.empty()) return true;
+    const struct {
+        bool given;
+        const char* option;
+    } conflicts[] = {
+        {!o.fight.empty(), "--fight"}, {o.pal1 != 1, "--pal1"}, {o.pal2 != 1, "--pal2"},
+        {o.train > 0, "--train"},       {!o.p1_keys_path.empty(), "--p1-keys"}, {o.p1_cpu, "--p1-cpu"},
+        {o.seed >= 0, "--seed"},        {o.check, "--check"},  {o.bench > 0, "--bench"},
+        {!o.record.empty(), "--record"},
+    };
+    for (const auto& c : conflicts)
+        if (c.given) {
+            error = std::string("--replay plays the set-up and inputs of its file: not with ") + c.option;
+            return false;
+        }
+    return true;
+}
+
 struct OptionRow {
     const char* name;
     const char* value_name;  // nullptr: the option takes no value
@@ -186,6 +214,8 @@ constexpr OptionRow option_table[] = {
     {"--seed", "N", set_seed, "seed the random generator with N instead of the time (repeatable runs)"},
     {"--check", nullptr, set_check, "load every file of the game folder, print each fault on one line, exit 1 if any"},
     {"--bench", "N", set_bench, "measure the speed figures, N repetitions each (below 3: a quick check), print a table"},
+    {"--record", "FILE", set_record, "write the run's matches as a replay: inputs, set-up, seed, file hashes"},
+    {"--replay", "FILE", set_replay, "play a replay's matches again from its inputs (with --headless, logs, --ticks, --shot)"},
 };
 
 }  // namespace
@@ -232,7 +262,7 @@ bool parse_run_options(int argc, char** argv, RunOptions& out, std::string& erro
         }
         if (!row->apply(out, value, error)) return false;
     }
-    return true;
+    return replay_options_fit(out, error);
 }
 
 std::string run_options_usage() {

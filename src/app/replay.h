@@ -155,7 +155,5 @@ bool replay_tick_end(Game& g);
 // At the end of a replayed match: the next one's set-up into `options`; false when none follows.
 bool replay_next_fight(RunOptions& options);
 // At the end of the run: --record writes its file (with a match cut short by the end).
-// False when it could not be written (reported).
+// False when it could not be written, or no match was played (reported).
 bool replay_finish();
-// True while a replay feeds the run.
-bool replay_playing();

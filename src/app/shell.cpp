@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/match.h"
+#include "app/replay.h"
 #include "app/scene.h"
 #include "app/sound.h"
 #include "deffile/deffile.h"
@@ -313,10 +314,12 @@ void logic_tick(Game& g) {
     ticks_run++;
     if (key_script_loaded) apply_key_script(key_script, ticks_run, key);
     apply_p1_key_script(ticks_run, key);
+    replay_tick_begin(g);
     debug_camera_keys();
     update_system_keys(g);
     tick_keys[0] = sample_keys(P1.keymap, key);
     tick_keys[1] = sample_keys(P2.keymap, key);
+    replay_tick_inputs(g);
     // The arcade's own screens and the fighters' ticks record them there.
     if (g.mode != ModeArcade) {
         update_input(P1, tick_keys[0]);
@@ -324,6 +327,8 @@ void logic_tick(Game& g) {
     }
     pending_ticks--;
     g.mode = run_game_mode(g);
+    // A replay whose recording ended on this tick ends the run on it too.
+    if (replay_tick_end(g)) tick_limit = ticks_run;
     state_log_tick(ticks_run);
     if (g.hold_p == 1) take_screenshot();
     if (g.hold_v == 1) vsync_on = !vsync_on;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/replay.h"
 #include "deffile/deffile.h"
 #include "input/input.h"
@@ -442,6 +443,54 @@ TEST(ReplayLearningData, BytesReadAsTheirFileReads) {
         EXPECT_EQ(ai_serialise(from_bytes), ai_serialise(from_file));
         ai_release_tree(from_file);
         ai_release_tree(from_bytes);
+    }
+}
+
+bool parse(std::vector<std::string> args, RunOptions& out, std::string& error) {
+    args.insert(args.begin(), "vostri");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return parse_run_options(int(argv.size()), argv.data(), out, error);
+}
+
+TEST(ReplayOptions, ReplaysAndRecordingsNameTheirFiles) {
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--record", "a.vrp", "--fight", "kestra", "gorran", "stages/harbour.def"}, o, error)) << error;
+    EXPECT_EQ(o.record, fs::absolute("a.vrp").lexically_normal().string());
+    const std::string dir = fs::temp_directory_path().string();
+    ASSERT_TRUE(parse({"--replay=b.vrp", "--headless", "--state-log", "s.log", "--sound-log", "n.log", "--ticks", "90",
+                       "--shot", "5:x.pcx", "--keys", "k.txt", "--dir", dir},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.replay, fs::absolute("b.vrp").lexically_normal().string());
+    EXPECT_TRUE(o.fight.empty()) << "the set-up comes from the file when it is read";
+    for (const char* option : {"--record", "--replay"}) {
+        EXPECT_FALSE(parse({option, ""}, o, error));
+        EXPECT_EQ(error, std::string(option) + " needs a file name");
+    }
+}
+
+TEST(ReplayOptions, AReplayTakesNoOtherSetUp) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fight", "kestra", "gorran", "stages/harbour.def"},
+        {"--pal1", "2"},
+        {"--pal2", "3"},
+        {"--train", "2"},
+        {"--p1-keys", "p1.txt"},
+        {"--p1-cpu"},
+        {"--seed", "4"},
+        {"--check"},
+        {"--bench", "1"},
+        {"--record", "again.vrp"},
+    };
+    for (const auto& extra : cases) {
+        std::vector<std::string> args = {"--replay", "match.vrp"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(args, o, error)) << extra[0];
+        EXPECT_EQ(error, "--replay plays the set-up and inputs of its file: not with " + extra[0]);
     }
 }
 
