@@ -322,6 +322,7 @@ void replay_start(const RunOptions& options) {
     run_seed = uint32_t(options.seed);
     // A replay never saves learning data, and loads the data its recording loaded.
     ai_pairing_hooks = AiPairingHooks{};
+    file_read_watch = nullptr;
     if (playback.on) {
         ai_pairing_hooks.load = play_learning_load;
         ai_pairing_hooks.saves_off = true;

@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/match.h"
 #include "app/replay.h"
 #include "deffile/deffile.h"
+#include "error_capture.h"
+#include "app/scene.h"
+#include "fight/player.h"
 #include "input/input.h"
+#include "screens/screens.h"
+#include "stage/stage.h"
 
 namespace fs = std::filesystem;
 
@@ -556,6 +562,103 @@ TEST(ReplayFolder, AFolderThatCannotBeWrittenIsSaidAndDisturbsNothing) {
         EXPECT_EQ(folder_names(ro).size(), 20u);
         EXPECT_EQ(folder_names(ro).front(), "0001.vrp");
     }
+}
+
+// The recorder as the shell drives it, around a match that the arcade sets up and ends.
+struct RecordedMatch {
+    Game& g;
+    void tick(ArcadeStep before, ArcadeStep after) {
+        arcade.step = before;
+        replay_tick_begin(g);
+        replay_tick_inputs(g);
+        arcade.step = after;
+        EXPECT_FALSE(replay_tick_end(g));
+    }
+    void play() {
+        tick(StepVersus, StepFight);  // the set-up
+        for (int i = 0; i < 5; ++i) tick(StepFight, StepFight);
+        tick(StepFight, StepSelect);  // decided
+    }
+};
+
+// The sides and the stage that other tests of this program may have left set, cleared for a
+// test and cleared again after it; the working directory moved to the test's folder and back.
+class ReplayRecording : public testing::Test {
+protected:
+    void SetUp() override {
+        clear();
+        previous_ = fs::current_path();
+    }
+    void TearDown() override {
+        replay_start(RunOptions{});  // nothing records any more
+        fs::current_path(previous_);
+        clear();
+    }
+    static void clear() {
+        P1.roster_entry = P2.roster_entry = nullptr;
+        camera.stage = nullptr;
+        arcade = Arcade{};
+    }
+
+private:
+    fs::path previous_;
+};
+
+TEST_F(ReplayRecording, AFolderThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
+    const fs::path dir = scratch_dir("recording_blocked");
+    write_text(dir / "replays", "not a folder");
+    fs::current_path(dir);
+    ErrorCapture errors;
+    Game g;
+    g.mode = ModeArcade;
+    RunOptions menus;  // no --fight: matches come from the menus
+    replay_start(menus);
+    RecordedMatch match{g};
+    match.play();
+    match.play();
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{"can't keep the replay in replays: Not a directory"}));
+    EXPECT_EQ(g.quit, 0);
+    EXPECT_EQ(g.mode, ModeArcade);
+}
+
+TEST_F(ReplayRecording, EachMatchFromTheMenusIsKept) {
+    const fs::path dir = scratch_dir("recording_kept");
+    fs::current_path(dir);
+    ErrorCapture errors;
+    RosterEntry cells[2];
+    set_file_name(cells[0].def, "chars/kestra/kestra.def");
+    set_file_name(cells[1].def, "chars/gorran/gorran.def");
+    P1.roster_entry = &cells[0];
+    P2.roster_entry = &cells[1];
+    P1.palette = 2;
+    P2.palette = 7;
+    StageSlot& slot = Roster.stages.emplace_back();
+    set_file_name(slot.file, "stages/harbour.def");
+    slot.stage = std::make_unique<Stage>();
+    camera.stage = slot.stage.get();
+    Game g;
+    g.mode = ModeArcade;
+    replay_start(RunOptions{});
+    RecordedMatch match{g};
+    match.play();
+    match.tick(StepSelect, StepSelect);  // the select screen between matches is not recorded
+    match.play();
+    Roster.stages.pop_back();
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(folder_names(dir / "replays"), (std::vector<std::string>{"0001.vrp", "0002.vrp"}));
+    Replay kept;
+    std::string reason;
+    ASSERT_TRUE(replay_read_file((dir / "replays" / "0002.vrp").string(), kept, reason)) << reason;
+    ASSERT_EQ(kept.matches.size(), 1u);
+    const ReplayMatch& m = kept.matches[0];
+    // The roster's names for the characters, so that the set-up finds their cells again.
+    EXPECT_EQ(m.character[0], "kestra/kestra.def");
+    EXPECT_EQ(m.character[1], "gorran/gorran.def");
+    EXPECT_EQ(m.palette[0], 2);
+    EXPECT_EQ(m.palette[1], 7);
+    EXPECT_EQ(m.stage, "stages/harbour.def");
+    EXPECT_EQ(m.tick_count, 6u) << "from the tick after the set-up to the tick it was decided";
+    EXPECT_EQ(m.generator.size(), ReplayGeneratorBytes);
 }
 
 }  // namespace
