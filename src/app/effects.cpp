@@ -1,63 +1,24 @@
 // effects.cpp: the timed items of the fight besides the fighters: round
-// announcements (animations and texts) and hit sparks, in doubly linked lists.
+// announcements (animations and texts) and hit sparks, in lists held by value.
 #include <climits>
+#include <utility>
 
 #include "app/scene.h"
 
 EffectAnimList announce_anims;
 EffectTextList announce_texts;
-EffectAnimList spark_list = {nullptr, nullptr, EffectPlacement::World};
-
-// Unlinking one node at a time keeps a long list from recursing per node.
-EffectAnim::~EffectAnim() {
-    std::unique_ptr<EffectAnim> rest = std::move(next);
-    while (rest) rest = std::move(rest->next);
-}
-
-EffectText::~EffectText() {
-    std::unique_ptr<EffectText> rest = std::move(next);
-    while (rest) rest = std::move(rest->next);
-}
+EffectAnimList spark_list = {{}, EffectPlacement::World};
 
 namespace {
 
-template <class Item, class List>
-Item* list_append(List& list, std::unique_ptr<Item> item) {
-    Item* raw = item.get();
-    raw->prev = list.tail;
-    if (list.tail)
-        list.tail->next = std::move(item);
-    else
-        list.head = std::move(item);
-    list.tail = raw;
-    return raw;
-}
-
-// Unlinks and destroys one item; returns the one that followed it.
-template <class Item, class List>
-Item* list_remove(List& list, Item* item) {
-    std::unique_ptr<Item> rest = std::move(item->next);
-    Item* following = rest.get();
-    if (following)
-        following->prev = item->prev;
-    else
-        list.tail = item->prev;
-    std::unique_ptr<Item>& owner = item->prev ? item->prev->next : list.head;
-    owner = std::move(rest);
-    return following;
-}
-
-template <class Item, class List>
+template <class List>
 int32_t list_count(const List& list) {
-    int32_t n = 0;
-    for (const Item* i = list.head.get(); i; i = i->next.get()) ++n;
-    return n;
+    return static_cast<int32_t>(list.items.size());
 }
 
-template <class Item, class List>
+template <class List>
 void list_free(List& list, int32_t owner) {
-    for (Item* i = list.head.get(); i;)
-        i = (owner == AnyOwner || i->owner == owner) ? list_remove(list, i) : i->next.get();
+    std::erase_if(list.items, [owner](const auto& i) { return owner == AnyOwner || i.owner == owner; });
 }
 
 bool usable(const Action* action) { return action && !action->frames.empty(); }
@@ -71,6 +32,33 @@ int32_t wrap_frame(const Action& action, int32_t index) {
     const int32_t frames = static_cast<int32_t>(action.frames.size());
     if (index < frames) return index;
     return (action.loop_start >= 0 && action.loop_start < frames) ? action.loop_start : 0;
+}
+
+// One tick of each item of that owner: a delay runs out first, then the item moves and
+// ages, and `play` does what its kind adds. Items whose time is up leave the list; the
+// rest close up in their order.
+template <class List, class Play>
+void list_tick(List& list, int32_t owner, Play play) {
+    auto& items = list.items;
+    size_t kept = 0;
+    for (size_t n = 0; n < items.size(); ++n) {
+        auto& i = items[n];
+        if (owner == AnyOwner || i.owner == owner) {
+            if (i.delay >= 1) {
+                --i.delay;
+            } else if (i.display_time == 1) {
+                continue;
+            } else {
+                i.x += i.vel_x;
+                i.y += i.vel_y;
+                count_down(i.display_time);
+                play(i);
+            }
+        }
+        if (kept != n) items[kept] = std::move(i);
+        ++kept;
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
 }
 
 void start_action(EffectAnim& item, const Action& action) {
@@ -111,110 +99,77 @@ void draw_spark(const EffectAnim& item, BITMAP* target) {
 
 }  // namespace
 
-void effect_add(EffectAnimList& list, std::unique_ptr<EffectAnim> item) {
-    if (!item || item->action_no < 0) return;
-    EffectAnim* added = list_append(list, std::move(item));
-    const Action* action = find_action(added->action, added->action_no);
+void effect_add(EffectAnimList& list, EffectAnim item) {
+    if (item.action_no < 0) return;
+    const Action* action = find_action(item.action, item.action_no);
     // An action without frames has nothing to show either.
-    if (!usable(action)) {
-        list_remove(list, added);
-        return;
-    }
-    added->action = action;
-    if (added->display_time == 1) added->display_time = action->total_time;
-    start_action(*added, *action);
+    if (!usable(action)) return;
+    item.action = action;
+    if (item.display_time == 1) item.display_time = action->total_time;
+    start_action(item, *action);
+    list.items.push_back(std::move(item));
 }
 
-void effect_add(EffectTextList& list, std::unique_ptr<EffectText> item) {
-    if (!item || item->text.empty()) return;
-    if (item->text.size() > EffectTextWidth) item->text.resize(EffectTextWidth);
-    list_append(list, std::move(item));
+void effect_add(EffectTextList& list, EffectText item) {
+    if (item.text.empty()) return;
+    if (item.text.size() > EffectTextWidth) item.text.resize(EffectTextWidth);
+    list.items.push_back(std::move(item));
 }
 
 void spark_add(int32_t action_no, const Action* actions, const SpriteArchive* archive, float x,
                float y, int32_t facing, const Palette* palette) {
     const Action* action = find_action(actions, action_no);
     if (!usable(action) || !archive) return;
-    auto spark = std::make_unique<EffectAnim>();
-    spark->action = action;
-    start_action(*spark, *action);
-    spark->transparent = action->frames[0].trans != TransNone;
-    spark->display_time = action->total_time;
-    spark->layerno = 1;
-    spark->x = x;
-    spark->y = y;
-    spark->facing = facing;
-    spark->archive = archive;
-    spark->palette = palette;
-    list_append(spark_list, std::move(spark));
+    EffectAnim spark;
+    spark.action = action;
+    start_action(spark, *action);
+    spark.transparent = action->frames[0].trans != TransNone;
+    spark.display_time = action->total_time;
+    spark.layerno = 1;
+    spark.x = x;
+    spark.y = y;
+    spark.facing = facing;
+    spark.archive = archive;
+    spark.palette = palette;
+    spark_list.items.push_back(std::move(spark));
 }
 
 void effect_tick(EffectAnimList& list, int32_t owner) {
-    for (EffectAnim* i = list.head.get(); i;) {
-        if (owner != AnyOwner && i->owner != owner) {
-            i = i->next.get();
-            continue;
-        }
-        if (i->delay >= 1) {
-            --i->delay;
-        } else if (i->display_time == 1) {
-            i = list_remove(list, i);
-            continue;
+    list_tick(list, owner, [](EffectAnim& i) {
+        if (i.frame_ticks == 1) {
+            i.frame = wrap_frame(*i.action, i.frame + 1);
+            const AnimFrame& f = i.action->frames[i.frame];
+            i.frame_ticks = f.time;
+            i.transparent = f.trans != TransNone;
         } else {
-            i->x += i->vel_x;
-            i->y += i->vel_y;
-            count_down(i->display_time);
-            if (i->frame_ticks == 1) {
-                i->frame = wrap_frame(*i->action, i->frame + 1);
-                const AnimFrame& f = i->action->frames[i->frame];
-                i->frame_ticks = f.time;
-                i->transparent = f.trans != TransNone;
-            } else {
-                count_down(i->frame_ticks);
-            }
+            count_down(i.frame_ticks);
         }
-        i = i->next.get();
-    }
+    });
 }
 
 void effect_tick(EffectTextList& list, int32_t owner) {
-    for (EffectText* i = list.head.get(); i;) {
-        if (owner != AnyOwner && i->owner != owner) {
-            i = i->next.get();
-            continue;
-        }
-        if (i->delay >= 1) {
-            --i->delay;
-        } else if (i->display_time == 1) {
-            i = list_remove(list, i);
-            continue;
-        } else {
-            i->x += i->vel_x;
-            i->y += i->vel_y;
-            i->vel_x += i->acc_x;
-            i->vel_y += i->acc_y;
-            count_down(i->display_time);
-        }
-        i = i->next.get();
-    }
+    list_tick(list, owner, [](EffectText& i) {
+        i.vel_x += i.acc_x;
+        i.vel_y += i.acc_y;
+    });
 }
 
 void effect_draw_layer(const EffectAnimList& list, BITMAP* target, int layer) {
-    for (const EffectAnim* i = list.head.get(); i; i = i->next.get()) {
-        if (i->layerno != layer || i->delay >= 1 || !usable(i->action) || !i->archive) continue;
+    for (const EffectAnim& i : list.items) {
+        if (i.layerno != layer || i.delay >= 1 || !usable(i.action) || !i.archive) continue;
         if (list.placement == EffectPlacement::World)
-            draw_spark(*i, target);
+            draw_spark(i, target);
         else
-            draw_announcement(*i, target);
+            draw_announcement(i, target);
     }
 }
 
 void effect_draw_layer(const EffectTextList& list, BITMAP* target, int layer) {
-    for (const EffectText* i = list.head.get(); i; i = i->next.get()) {
-        if (i->layerno != layer || i->delay >= 1) continue;
-        const int x = screen_coord(i->x), y = screen_coord(i->y);
-        const char* text = i->text.c_str();
-        switch (i->font[2]) {
+    for (const EffectText& i : list.items) {
+        if (i.layerno != layer || i.delay >= 1) continue;
+        const int x = screen_coord(i.x), y = screen_coord(i.y);
+        const char* text = i.text.c_str();
+        switch (i.font[2]) {
             case -1: textout_ex(target, font, text, x, y, -1, _textmode); break;
             case 0: textout_centre_ex(target, font, text, x, y, -1, _textmode); break;
             case 1: textout_right_ex(target, font, text, x, y, -1, _textmode); break;
@@ -223,7 +178,7 @@ void effect_draw_layer(const EffectTextList& list, BITMAP* target, int layer) {
     }
 }
 
-void effect_free_all(EffectAnimList& list, int32_t owner) { list_free<EffectAnim>(list, owner); }
-void effect_free_all(EffectTextList& list, int32_t owner) { list_free<EffectText>(list, owner); }
-int32_t effect_count(const EffectAnimList& list) { return list_count<EffectAnim>(list); }
-int32_t effect_count(const EffectTextList& list) { return list_count<EffectText>(list); }
+void effect_free_all(EffectAnimList& list, int32_t owner) { list_free(list, owner); }
+void effect_free_all(EffectTextList& list, int32_t owner) { list_free(list, owner); }
+int32_t effect_count(const EffectAnimList& list) { return list_count(list); }
+int32_t effect_count(const EffectTextList& list) { return list_count(list); }

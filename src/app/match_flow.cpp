@@ -52,29 +52,29 @@ void append_match(Player& player, std::unique_ptr<MatchRecord> record) {
 }
 
 void announce_text(const HudElement& element, std::string text, int32_t delay) {
-    auto item = std::make_unique<EffectText>();
-    item->owner = SystemOwner;
-    item->text = std::move(text);
-    item->x = float(element.offset[0] + FightHud.round.pos[0]);
-    item->y = float(element.offset[1] + FightHud.round.pos[1]);
-    item->layerno = element.layerno;
-    item->display_time = element.displaytime;
-    for (int i = 0; i < 3; ++i) item->font[i] = element.font[i];
-    item->delay = delay;
+    EffectText item;
+    item.owner = SystemOwner;
+    item.text = std::move(text);
+    item.x = float(element.offset[0] + FightHud.round.pos[0]);
+    item.y = float(element.offset[1] + FightHud.round.pos[1]);
+    item.layerno = element.layerno;
+    item.display_time = element.displaytime;
+    for (int i = 0; i < 3; ++i) item.font[i] = element.font[i];
+    item.delay = delay;
     effect_add(announce_texts, std::move(item));
 }
 
 void announce_anim(const HudElement& element, int32_t delay) {
-    auto item = std::make_unique<EffectAnim>();
-    item->owner = SystemOwner;
-    item->action_no = element.anim;
-    item->action = FightHud.actions.get();
-    item->archive = &FightHud.sprites;
-    item->x = float(element.offset[0] + FightHud.round.pos[0]);
-    item->y = float(element.offset[1] + FightHud.round.pos[1]);
-    item->layerno = element.layerno;
-    item->display_time = element.displaytime;
-    item->delay = delay;
+    EffectAnim item;
+    item.owner = SystemOwner;
+    item.action_no = element.anim;
+    item.action = FightHud.actions.get();
+    item.archive = &FightHud.sprites;
+    item.x = float(element.offset[0] + FightHud.round.pos[0]);
+    item.y = float(element.offset[1] + FightHud.round.pos[1]);
+    item.layerno = element.layerno;
+    item.display_time = element.displaytime;
+    item.delay = delay;
     effect_add(announce_anims, std::move(item));
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <allegro.h>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
 #include "fight/explod.h"
@@ -58,8 +58,6 @@ constexpr int32_t AnyOwner = -1;
 struct EffectAnim {
     int32_t owner = -1;
     int32_t action_no = -1;  // negative: the item is not kept
-    std::unique_ptr<EffectAnim> next;
-    EffectAnim* prev = nullptr;
     float x = 0;
     float y = 0;
     float vel_x = 0;
@@ -77,10 +75,7 @@ struct EffectAnim {
     const Palette* palette = nullptr;  // none: the sprite's own colours
     int32_t delay = 0;        // ticks before the item starts
 
-    EffectAnim() = default;
-    EffectAnim(const EffectAnim&) = delete;
-    EffectAnim& operator=(const EffectAnim&) = delete;
-    ~EffectAnim();
+    bool operator==(const EffectAnim&) const = default;
 };
 
 constexpr size_t EffectTextWidth = 199;
@@ -88,8 +83,6 @@ constexpr size_t EffectTextWidth = 199;
 // A text at a screen position, in Allegro's built-in font.
 struct EffectText {
     int32_t owner = -1;
-    std::unique_ptr<EffectText> next;
-    EffectText* prev = nullptr;
     std::string text;  // up to 199 characters; empty: the item is not kept
     float x = 0;
     float y = 0;
@@ -104,25 +97,26 @@ struct EffectText {
     int32_t font[3] = {-1, 0, 0};
     int32_t delay = 0;
 
-    EffectText() = default;
-    EffectText(const EffectText&) = delete;
-    EffectText& operator=(const EffectText&) = delete;
-    ~EffectText();
+    bool operator==(const EffectText&) const = default;
 };
 
 // How a list's animations are placed: announcements on the screen with their
 // sprites' own colours, sparks in the world, mirrored by facing.
 enum class EffectPlacement : uint8_t { Screen, World };
 
+// The lists hold their items by value in creation order, so a copy of a list is a list
+// that goes on exactly as the original would.
 struct EffectAnimList {
-    std::unique_ptr<EffectAnim> head;
-    EffectAnim* tail = nullptr;
+    std::vector<EffectAnim> items;
     EffectPlacement placement = EffectPlacement::Screen;
+
+    bool operator==(const EffectAnimList&) const = default;
 };
 
 struct EffectTextList {
-    std::unique_ptr<EffectText> head;
-    EffectText* tail = nullptr;
+    std::vector<EffectText> items;
+
+    bool operator==(const EffectTextList&) const = default;
 };
 
 // Filled by the round flow; drawn here.
@@ -131,14 +125,15 @@ extern EffectTextList announce_texts;
 // Filled by hit resolution through spark_add. The match's spark list.
 extern EffectAnimList spark_list;
 
-// Appends the item, or destroys it when it cannot be shown (empty text,
-// negative action number, action not found in the list it names).
-void effect_add(EffectAnimList& list, std::unique_ptr<EffectAnim> item);
-void effect_add(EffectTextList& list, std::unique_ptr<EffectText> item);
+// Appends the item, or drops it when it cannot be shown (empty text, negative
+// action number, action not found in the list it names).
+void effect_add(EffectAnimList& list, EffectAnim item);
+void effect_add(EffectTextList& list, EffectText item);
 // A hit spark at a world position; nothing when the action is not in the list.
 void spark_add(int32_t action_no, const Action* actions, const SpriteArchive* archive, float x,
                float y, int32_t facing, const Palette* palette);
-// One tick of every item of that owner (AnyOwner: all).
+// One tick of every item of that owner (AnyOwner: all); expired items leave the
+// list, the others keep their order.
 void effect_tick(EffectAnimList& list, int32_t owner);
 void effect_tick(EffectTextList& list, int32_t owner);
 void effect_draw_layer(const EffectAnimList& list, BITMAP* target, int layer);

@@ -1,5 +1,5 @@
 // Announcement and spark lists: adding, ticking (items expiring in the middle
-// of a list), freeing by owner, and drawing by layer.
+// of a list), freeing by owner, copying, and drawing by layer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,41 +27,31 @@ protected:
         effect_free_all(spark_list, AnyOwner);
     }
 
-    std::unique_ptr<EffectAnim> anim(int32_t action_no, int32_t display_time, int32_t owner = SystemOwner) {
-        auto a = std::make_unique<EffectAnim>();
-        a->owner = owner;
-        a->action_no = action_no;
-        a->action = actions.get();
-        a->archive = &archive;
-        a->display_time = display_time;
+    EffectAnim anim(int32_t action_no, int32_t display_time, int32_t owner = SystemOwner) {
+        EffectAnim a;
+        a.owner = owner;
+        a.action_no = action_no;
+        a.action = actions.get();
+        a.archive = &archive;
+        a.display_time = display_time;
         return a;
     }
-    static std::unique_ptr<EffectText> text(const std::string& s, int32_t display_time, int32_t owner = SystemOwner) {
-        auto t = std::make_unique<EffectText>();
-        t->owner = owner;
-        t->text = s;
-        t->display_time = display_time;
+    static EffectText text(const std::string& s, int32_t display_time, int32_t owner = SystemOwner) {
+        EffectText t;
+        t.owner = owner;
+        t.text = s;
+        t.display_time = display_time;
         return t;
     }
     static std::vector<int32_t> display_times(const EffectAnimList& list) {
         std::vector<int32_t> v;
-        for (const EffectAnim* i = list.head.get(); i; i = i->next.get()) v.push_back(i->display_time);
+        for (const EffectAnim& i : list.items) v.push_back(i.display_time);
         return v;
     }
     static std::vector<std::string> texts(const EffectTextList& list) {
         std::vector<std::string> v;
-        for (const EffectText* i = list.head.get(); i; i = i->next.get()) v.push_back(i->text);
+        for (const EffectText& i : list.items) v.push_back(i.text);
         return v;
-    }
-    // The links agree in both directions and the tail is the last item.
-    template <class List>
-    static void expect_linked(const List& list) {
-        auto* prev = decltype(list.head.get())(nullptr);
-        for (auto* i = list.head.get(); i; i = i->next.get()) {
-            EXPECT_EQ(i->prev, prev);
-            prev = i;
-        }
-        EXPECT_EQ(list.tail, prev);
     }
 
     std::unique_ptr<Action> actions;
@@ -75,8 +65,7 @@ TEST_F(Effects, AddKeepsOnlyItemsThatCanBeShown) {
     effect_add(list, anim(4, 10));    // an action without frames
     effect_add(list, anim(2, 10));
     ASSERT_EQ(effect_count(list), 1);
-    expect_linked(list);
-    const EffectAnim& a = *list.head;
+    const EffectAnim& a = list.items.front();
     EXPECT_EQ(a.action, find_action(actions.get(), 2));
     EXPECT_EQ(a.frame, 0);
     EXPECT_EQ(a.frame_ticks, 4);
@@ -86,7 +75,7 @@ TEST_F(Effects, AddKeepsOnlyItemsThatCanBeShown) {
     effect_add(texts_list, text("", 10));
     effect_add(texts_list, text(std::string(300, 'x'), 10));
     ASSERT_EQ(effect_count(texts_list), 1);
-    EXPECT_EQ(texts_list.head->text.size(), EffectTextWidth);
+    EXPECT_EQ(texts_list.items.front().text.size(), EffectTextWidth);
 }
 
 TEST_F(Effects, DisplayTimeOfOneMeansTheActionsTotalTime) {
@@ -105,17 +94,14 @@ TEST_F(Effects, ItemExpiringInTheMiddleLeavesTheOthersPlaying) {
     EXPECT_EQ(display_times(list), (std::vector<int32_t>{6, 1, 4}));
     effect_tick(list, AnyOwner);
     EXPECT_EQ(display_times(list), (std::vector<int32_t>{5, 3}));
-    expect_linked(list);
     // The earlier item keeps animating: frame 0 lasts 2 ticks, then frame 1.
-    EXPECT_EQ(list.head->frame, 1);
-    EXPECT_EQ(list.head->transparent, 1);
-    // The last item expiring moves the tail.
+    EXPECT_EQ(list.items.front().frame, 1);
+    EXPECT_EQ(list.items.front().transparent, 1);
+    // The last item expiring; a new one goes after what is left.
     for (int i = 0; i < 3; ++i) effect_tick(list, AnyOwner);
     EXPECT_EQ(display_times(list), (std::vector<int32_t>{2}));
-    expect_linked(list);
     effect_add(list, anim(2, 5));
     EXPECT_EQ(display_times(list), (std::vector<int32_t>{2, 5}));
-    expect_linked(list);
 }
 
 TEST_F(Effects, AnimationFramesAdvanceWhenOneTickIsLeft) {
@@ -123,7 +109,7 @@ TEST_F(Effects, AnimationFramesAdvanceWhenOneTickIsLeft) {
     effect_add(list, anim(1, 0));  // lives until freed
     std::vector<int32_t> frames;
     for (int i = 0; i < 10; ++i) {
-        frames.push_back(list.head->frame);
+        frames.push_back(list.items.front().frame);
         effect_tick(list, AnyOwner);
     }
     // Frame times 2 and 3, looping to 0.
@@ -133,38 +119,36 @@ TEST_F(Effects, AnimationFramesAdvanceWhenOneTickIsLeft) {
 
 TEST_F(Effects, DelayHoldsTheItemAndMotionStartsAfterIt) {
     EffectAnimList list;
-    auto a = anim(2, 3);
-    a->delay = 2;
-    a->vel_x = 1.5f;
-    a->vel_y = -1;
-    effect_add(list, std::move(a));
+    EffectAnim a = anim(2, 3);
+    a.delay = 2;
+    a.vel_x = 1.5f;
+    a.vel_y = -1;
+    effect_add(list, a);
     for (int i = 0; i < 2; ++i) effect_tick(list, AnyOwner);
-    EXPECT_FLOAT_EQ(list.head->x, 0);
-    EXPECT_EQ(list.head->display_time, 3);
+    EXPECT_FLOAT_EQ(list.items.front().x, 0);
+    EXPECT_EQ(list.items.front().display_time, 3);
     effect_tick(list, AnyOwner);
-    EXPECT_FLOAT_EQ(list.head->x, 1.5f);
-    EXPECT_FLOAT_EQ(list.head->y, -1);
+    EXPECT_FLOAT_EQ(list.items.front().x, 1.5f);
+    EXPECT_FLOAT_EQ(list.items.front().y, -1);
     effect_tick(list, AnyOwner);
     effect_tick(list, AnyOwner);  // display time 1: removed
     EXPECT_EQ(effect_count(list), 0);
-    EXPECT_EQ(list.tail, nullptr);
 }
 
 TEST_F(Effects, TextsAccelerateAndExpire) {
     EffectTextList list;
-    auto t = text("ROUND 1", 4);
-    t->vel_x = 1;
-    t->acc_x = 0.5f;
-    t->acc_y = -1;
-    effect_add(list, std::move(t));
+    EffectText t = text("ROUND 1", 4);
+    t.vel_x = 1;
+    t.acc_x = 0.5f;
+    t.acc_y = -1;
+    effect_add(list, t);
     effect_add(list, text("FIGHT", 2));
     effect_add(list, text("KO", 9));
     effect_tick(list, AnyOwner);
     effect_tick(list, AnyOwner);
-    EXPECT_FLOAT_EQ(list.head->x, 2.5f);   // 1 + 1.5
-    EXPECT_FLOAT_EQ(list.head->y, -1.0f);  // 0 + -1
+    EXPECT_FLOAT_EQ(list.items.front().x, 2.5f);   // 1 + 1.5
+    EXPECT_FLOAT_EQ(list.items.front().y, -1.0f);  // 0 + -1
     EXPECT_EQ(texts(list), (std::vector<std::string>{"ROUND 1", "KO"}));
-    expect_linked(list);
 }
 
 TEST_F(Effects, OwnerLimitsTickAndFree) {
@@ -176,24 +160,86 @@ TEST_F(Effects, OwnerLimitsTickAndFree) {
     EXPECT_EQ(display_times(list), (std::vector<int32_t>{4, 5, 4}));
     effect_free_all(list, 7);
     EXPECT_EQ(display_times(list), (std::vector<int32_t>{5}));
-    expect_linked(list);
     effect_free_all(list, AnyOwner);
     EXPECT_EQ(effect_count(list), 0);
-    EXPECT_EQ(list.tail, nullptr);
 
     EffectTextList texts_list;
     effect_add(texts_list, text("a", 5, 3));
     effect_add(texts_list, text("b", 5, 4));
     effect_free_all(texts_list, 3);
     EXPECT_EQ(texts(texts_list), std::vector<std::string>{"b"});
-    expect_linked(texts_list);
+}
+
+// The three lists of a fight, as a saved state holds them.
+struct FightEffects {
+    EffectAnimList anims;
+    EffectTextList texts;
+    EffectAnimList sparks;
+    bool operator==(const FightEffects&) const = default;
+};
+
+void tick_all(FightEffects& e) {
+    effect_tick(e.sparks, AnyOwner);
+    effect_tick(e.anims, AnyOwner);
+    effect_tick(e.texts, AnyOwner);
+}
+
+// The lists after each of n ticks.
+std::vector<FightEffects> ticked(FightEffects e, int n) {
+    std::vector<FightEffects> trace;
+    for (int i = 0; i < n; ++i) {
+        tick_all(e);
+        trace.push_back(e);
+    }
+    return trace;
+}
+
+std::vector<int32_t> counts(const FightEffects& e) {
+    return {effect_count(e.anims), effect_count(e.texts), effect_count(e.sparks)};
+}
+
+TEST_F(Effects, ACopyMidwayTicksExactlyAsTheOriginal) {
+    FightEffects original;
+    effect_add(original.anims, anim(1, 0));  // loops until freed
+    effect_add(original.anims, anim(2, 6));
+    effect_add(original.anims, anim(1, 1));  // the action's 5 ticks
+    EffectAnim moving = anim(2, 9);
+    moving.delay = 4;
+    moving.vel_x = 0.75f;
+    effect_add(original.anims, moving);
+    EffectText round = text("ROUND 1", 7);
+    round.delay = 2;
+    round.vel_y = -1;
+    round.acc_x = 0.5f;
+    effect_add(original.texts, round);
+    effect_add(original.texts, text("FIGHT", 4));
+    effect_add(original.texts, text("KO", 0));
+    spark_add(1, actions.get(), &archive, 10, -20, 1, nullptr);
+    spark_add(3, actions.get(), &archive, 0, 0, -1, nullptr);
+    spark_add(2, actions.get(), &archive, 5, 5, -1, nullptr);
+    original.sparks = spark_list;
+    for (int i = 0; i < 3; ++i) tick_all(original);
+    ASSERT_EQ(counts(original), (std::vector<int32_t>{4, 3, 2}));
+
+    const FightEffects copy = original;
+    // The copy runs first: were it sharing anything with the original, the original would
+    // then start from a later point.
+    const std::vector<FightEffects> from_copy = ticked(copy, 10);
+    const std::vector<FightEffects> from_original = ticked(original, 10);
+    for (size_t i = 0; i < from_copy.size(); ++i) {
+        EXPECT_TRUE(from_copy[i] == from_original[i])
+            << "tick " << i + 1 << ": counts " << testing::PrintToString(counts(from_copy[i])) << " and "
+            << testing::PrintToString(counts(from_original[i]));
+    }
+    // Items expired in between, the long-lived ones played on.
+    EXPECT_EQ(counts(from_original.back()), (std::vector<int32_t>{1, 1, 0}));
 }
 
 TEST_F(Effects, SparkTakesItsActionFromTheGivenList) {
     spark_add(3, actions.get(), &archive, 10, -20, -1, nullptr);
     spark_add(9, actions.get(), &archive, 0, 0, 1, nullptr);  // unknown: not shown
     ASSERT_EQ(effect_count(spark_list), 1);
-    const EffectAnim& s = *spark_list.head;
+    const EffectAnim& s = spark_list.items.front();
     EXPECT_EQ(s.action, find_action(actions.get(), 3));
     EXPECT_EQ(s.transparent, 1);
     EXPECT_EQ(s.display_time, 1);
@@ -249,12 +295,12 @@ TEST_F(Effects, SparkPaletteReplacesTheSpritesColours) {
 TEST_F(Effects, AnnouncementsAreDrawnOnTheScreenWhenTheirDelayIsOver) {
     camera.x = 50;  // screen coordinates: the camera does not matter
     EffectAnimList list;
-    auto a = anim(2, 10);
-    a->x = 100.7f;
-    a->y = 40;
-    a->layerno = 2;
-    a->delay = 1;
-    effect_add(list, std::move(a));
+    EffectAnim a = anim(2, 10);
+    a.x = 100.7f;
+    a.y = 40;
+    a.layerno = 2;
+    a.delay = 1;
+    effect_add(list, a);
     BitmapPtr target = blank_bitmap(320, 240);
     effect_draw_layer(list, target.get(), 2);
     EXPECT_EQ(count_colour(target.get(), rgb(0, 255, 0)), 0);
@@ -275,15 +321,15 @@ TEST_F(Effects, AnnouncementsSkipColourZeroOnlyAtEveryDepth) {
         SpriteArchive keyed;
         fill_archive(keyed, {key_columns_image(0, 5, 2, 3)}, green_key_palette());
         EffectAnimList list;
-        auto a = std::make_unique<EffectAnim>();
-        a->owner = SystemOwner;
-        a->action_no = 9;
-        a->action = announce.get();
-        a->archive = &keyed;
-        a->display_time = 10;
-        a->x = 20;
-        a->y = 30;
-        effect_add(list, std::move(a));
+        EffectAnim a;
+        a.owner = SystemOwner;
+        a.action_no = 9;
+        a.action = announce.get();
+        a.archive = &keyed;
+        a.display_time = 10;
+        a.x = 20;
+        a.y = 30;
+        effect_add(list, a);
         const int base = makecol_depth(depth, 10, 20, 200);
         BitmapPtr target = blank_bitmap(320, 240, base, depth);
         effect_draw_layer(list, target.get(), 0);
@@ -302,11 +348,11 @@ TEST_F(Effects, TextAlignmentFollowsTheFontTriple) {
     const std::vector<Case> cases = {{-1, false, true}, {0, true, true}, {1, true, false}, {2, false, false}};
     for (const Case& c : cases) {
         EffectTextList list;
-        auto t = text("WINNER", 10);
-        t->x = 160;
-        t->y = 100;
-        t->font[2] = c.align;
-        effect_add(list, std::move(t));
+        EffectText t = text("WINNER", 10);
+        t.x = 160;
+        t.y = 100;
+        t.font[2] = c.align;
+        effect_add(list, t);
         BitmapPtr target = blank_bitmap(320, 240, rgb(0, 0, 64));
         effect_draw_layer(list, target.get(), 0);
         bool left = false, right = false;

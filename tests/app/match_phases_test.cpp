@@ -40,7 +40,7 @@ TEST_F(MatchTest, IntroAnnouncesTheRoundThenGivesControl) {
     // round.time 2, round.default.displaytime 10, fight.time 0, ctrl.time 3: control at 15.
     run_round_phase();
     ASSERT_EQ(effect_count(announce_texts), 1);
-    const EffectText& text = *announce_texts.head;
+    const EffectText& text = announce_texts.items.front();
     EXPECT_EQ(text.text, "Round 1");
     EXPECT_EQ(text.delay, 2);
     EXPECT_EQ(text.display_time, 10);
@@ -48,8 +48,8 @@ TEST_F(MatchTest, IntroAnnouncesTheRoundThenGivesControl) {
     EXPECT_EQ(text.x, 160.0f);
     EXPECT_EQ(text.y, 100.0f);
     ASSERT_EQ(effect_count(announce_anims), 1);
-    EXPECT_EQ(announce_anims.head->action_no, 10);
-    EXPECT_EQ(announce_anims.head->delay, 12);
+    EXPECT_EQ(announce_anims.items.front().action_no, 10);
+    EXPECT_EQ(announce_anims.items.front().delay, 12);
     // round1.snd at round.time + round.sndtime, fight.snd at the text's end + fight.sndtime.
     EXPECT_EQ(queued_sounds(), (std::vector<QueuedSound>{{1, 1, 3}, {2, 0, 13}}));
     EXPECT_EQ(P1.ctrl, 0);
@@ -175,7 +175,7 @@ TEST_F(MatchTest, WinPosesDecideAtWinTimeAndNameTheWinnerAtWinTime) {
         EXPECT_EQ(match.phase, counter < 12 ? PhaseWinPoses : PhaseRoundEnd) << counter;
     }
     EXPECT_EQ(P1.stateno, StateWinPose);
-    EXPECT_EQ(announce_texts.head->text, "Alpha Wins");
+    EXPECT_EQ(announce_texts.items.front().text, "Alpha Wins");
     EXPECT_EQ(match.over_timer.counter, 0);
 }
 

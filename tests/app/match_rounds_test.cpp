@@ -83,7 +83,7 @@ TEST_F(MatchTest, TheResultTextNamesTheWinnerOrADraw) {
         P2.life = c.life2;
         show_result_text();
         ASSERT_EQ(effect_count(announce_texts), 1) << c.text;
-        const EffectText& t = *announce_texts.head;
+        const EffectText& t = announce_texts.items.front();
         EXPECT_EQ(t.text, c.text);
         EXPECT_EQ(t.delay, 0);
         EXPECT_EQ(t.y, 120.0f) << "offset 0,20 from the [Round] pos";
@@ -115,12 +115,12 @@ TEST_F(MatchTest, TheKoAnnouncementFollowsWhoIsStillStanding) {
         run_round_phase();
         if (c.text) {
             ASSERT_EQ(effect_count(announce_texts), 1) << c.text;
-            EXPECT_EQ(announce_texts.head->text, c.text);
+            EXPECT_EQ(announce_texts.items.front().text, c.text);
             EXPECT_EQ(effect_count(announce_anims), 0);
         } else {
             EXPECT_EQ(effect_count(announce_texts), 0);
             ASSERT_EQ(effect_count(announce_anims), 1);
-            EXPECT_EQ(announce_anims.head->action_no, 11);
+            EXPECT_EQ(announce_anims.items.front().action_no, 11);
         }
         ASSERT_EQ(sound_queue.size(), 1u);
         EXPECT_EQ(sound_queue.front().sound_group, 3);

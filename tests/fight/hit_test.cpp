@@ -644,7 +644,7 @@ TEST(ApplyHit, SparksFromTheCommonEffectsOrTheAttackersOwn) {
         apply_hit(b.p2);
         ASSERT_EQ(effect_count(spark_list), c.want_spark ? 1 : 0);
         if (!c.want_spark) continue;
-        const EffectAnim& spark = *spark_list.head;
+        const EffectAnim& spark = spark_list.items.front();
         // In front of the target (front 16, facing left), sparkxy x -10 mirrored by its facing,
         // at the attacker's height plus sparkxy y.
         EXPECT_FLOAT_EQ(spark.x, 40.0f - 16.0f + 10.0f);
@@ -823,7 +823,7 @@ TEST(HitFight, HoldingBackGuardsTheJab) {
     EXPECT_EQ(b.p1.MoveGuarded, 1);
     EXPECT_EQ(b.p1.MoveHit, 0);
     ASSERT_EQ(effect_count(spark_list), 1);
-    EXPECT_EQ(spark_list.head->palette, &b.p1.draw_palette);  // S3: the attacker's own spark
+    EXPECT_EQ(spark_list.items.front().palette, &b.p1.draw_palette);  // S3: the attacker's own spark
 
     // Once the jab is over the guard ends and the fighter stands again; the guard states hold
     // it without the key.
