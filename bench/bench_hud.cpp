@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/match.h"
 #include "screens/hud.h"
@@ -38,11 +39,7 @@ void BM_DrawHudFrame(benchmark::State& state) {
     load_fight_hud(*hud, path("data/fight.def"));
     SpriteArchive face;
     load_sprite_archive(face, path("chars/kestra/kestra.sff"));
-    RoundRecord first;
-    first.kind = KoNormal;
-    first.perfect = 1;
-    first.next = std::make_unique<RoundRecord>();
-    first.next->kind = KoSpecial;
+    const std::vector<RoundRecord> rounds = {{KoNormal, 1}, {KoSpecial, 0}};
 
     HudView view;
     for (HudFighter& f : view.side) {
@@ -52,7 +49,7 @@ void BM_DrawHudFrame(benchmark::State& state) {
         f.displayname = "Kestra";
     }
     view.side[0].wins = 2;
-    view.side[0].rounds = &first;
+    view.side[0].rounds = &rounds;
     view.time_limit = 99;
     BitmapPtr scene(create_bitmap_ex(16, 320, 240));
     int64_t frame = 0;

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "app/app.h"
 #include "app/match.h"
@@ -37,10 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FightHudRecord hud;
     load_fight_hud(hud, file_name(path));
 
-    RoundRecord won;
-    won.kind = KoNormal;
-    RoundRecord lost;
-    lost.kind = RoundLost;
+    const std::vector<RoundRecord> won = {{KoNormal, 0}};
+    const std::vector<RoundRecord> lost = {{RoundLost, 0}};
     HudView view;
     view.time_limit = 99;
     for (int frame = 0; frame < 12; ++frame) {

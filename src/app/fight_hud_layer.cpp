@@ -9,7 +9,7 @@
 
 namespace {
 
-HudFighter hud_fighter(const Player& player, int32_t wins, const MatchRecord* record) {
+HudFighter hud_fighter(const Player& player, int32_t wins, const MatchRecord& record) {
     HudFighter fighter;
     fighter.life = player.life;
     fighter.power = player.power;
@@ -20,14 +20,14 @@ HudFighter hud_fighter(const Player& player, int32_t wins, const MatchRecord* re
     }
     if (player.roster_entry) fighter.displayname = player.roster_entry->displayname.c_str();
     fighter.wins = wins;
-    fighter.rounds = record ? record->round_records.get() : nullptr;
+    fighter.rounds = &record.round_records;
     return fighter;
 }
 
 HudView fight_hud_view() {
     HudView view;
-    view.side[0] = hud_fighter(P1, match.p1_wins, match.p1_record.get());
-    view.side[1] = hud_fighter(P2, match.p2_wins, match.p2_record.get());
+    view.side[0] = hud_fighter(P1, match.p1_wins, match.p1_record);
+    view.side[1] = hud_fighter(P2, match.p2_wins, match.p2_record);
     view.fight_timer = match.fight_timer;
     view.time_limit = Config.Time;
     return view;

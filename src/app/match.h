@@ -3,9 +3,10 @@
 // flow's timings and announcements come from the fight HUD's [Round] (screens/hud.h).
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deffile/deffile.h"
 
@@ -54,27 +55,22 @@ enum : int {
 
 // One round's result, filed in the sides' match records when the round is decided.
 struct RoundRecord {
-    std::unique_ptr<RoundRecord> next;
     int32_t kind = 0;     // 0 until the round is decided
     uint8_t perfect = 0;  // the winner ended the round with full life
 
-    RoundRecord() = default;
-    RoundRecord(const RoundRecord&) = delete;
-    RoundRecord& operator=(const RoundRecord&) = delete;
-    // Unlinks iteratively: a long run of rounds must not recurse once per record.
-    ~RoundRecord() {
-        std::unique_ptr<RoundRecord> rest = std::move(next);
-        while (rest) rest = std::move(rest->next);
-    }
+    bool operator==(const RoundRecord&) const = default;
 };
 
 // One side's rounds of one match; the fight HUD's win icons read the list.
 struct MatchRecord {
     int32_t rounds = 0;      // rounds filed
     int32_t rounds_won = 0;  // filed records whose kind is not RoundLost
-    std::unique_ptr<RoundRecord> round_records;  // in filing order
-    RoundRecord* last_round = nullptr;
-    MatchRecord* next = nullptr;  // the Player's list of matches played (the match flow owns the records)
+    std::vector<RoundRecord> round_records;  // in filing order
+    // The Player's list of matches played: set only on the records filed at match end, which
+    // the match flow owns; null in the match in progress.
+    MatchRecord* next = nullptr;
+
+    bool operator==(const MatchRecord&) const = default;
 };
 
 // The phase-810 counter and the times computed from the [Round] values at each reset.
@@ -86,6 +82,8 @@ struct IntroTimer {
     int32_t fight_anim_at = 0;   // fight_text_end + fight.time
     int32_t fight_snd_at = 0;    // fight_text_end + fight.sndtime
     int32_t ctrl_at = 0;         // fight_anim_at + ctrl.time
+
+    bool operator==(const IntroTimer&) const = default;
 };
 
 // The phase-830 counter, the slow-motion ticks left and the [Round] times it uses.
@@ -95,6 +93,8 @@ struct KoTimer {
     int32_t ko_time = 0;
     int32_t ko_sndtime = 0;
     int32_t over_waittime = 0;
+
+    bool operator==(const KoTimer&) const = default;
 };
 
 // The phase-840 counter and the [Round] times it is compared with.
@@ -104,14 +104,18 @@ struct OverTimer {
     int32_t over_wintime = 0;
     int32_t over_time = 0;
     int32_t win_time = 0;
+
+    bool operator==(const OverTimer&) const = default;
 };
 
-// The fight in progress. Its tick counter is fight_tick_count (fight.h), which the learning
-// opponent reads.
+// The fight in progress, a plain value: a copy of it goes on as the original would. Its tick
+// counter is fight_tick_count (fight.h), which the learning opponent reads.
 struct Match {
-    std::unique_ptr<MatchRecord> p1_record;  // handed to the Players at match end
-    std::unique_ptr<MatchRecord> p2_record;
-    std::unique_ptr<RoundRecord> round_record = std::make_unique<RoundRecord>();  // the current round's
+    MatchRecord p1_record;  // filed with the Players at match end
+    MatchRecord p2_record;
+    // The current round's; none from the filing of a won round until the next round starts,
+    // so that the hits of the win poses write nothing.
+    std::optional<RoundRecord> round_record = RoundRecord{};
     int32_t p1_wins = 0;
     int32_t p2_wins = 0;
     int32_t draws = 0;
@@ -122,6 +126,8 @@ struct Match {
     int32_t fight_timer = 0;  // ticks of phase 820 in this round
     KoTimer ko_timer;
     OverTimer over_timer;
+
+    bool operator==(const Match&) const = default;
 };
 
 inline Match match;

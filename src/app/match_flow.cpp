@@ -1,6 +1,7 @@
 // match_flow.cpp: one match of rounds: the fight tick with its pause and debug keys, the round
 // phases from start wait to round end, the announcements, the round decision and the match end.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -19,36 +20,22 @@ namespace {
 // The records of every match played; the Players' lists point into them.
 std::vector<std::unique_ptr<MatchRecord>> filed_matches;
 
-void append_round(MatchRecord& record, std::unique_ptr<RoundRecord> round) {
-    RoundRecord* raw = round.get();
-    if (record.last_round)
-        record.last_round->next = std::move(round);
-    else
-        record.round_records = std::move(round);
-    record.last_round = raw;
-}
-
-void file_won(MatchRecord& record, std::unique_ptr<RoundRecord> round) {
+void file_round(MatchRecord& record, const RoundRecord& round) {
     record.rounds++;
-    if (round->kind != RoundLost) record.rounds_won++;
-    append_round(record, std::move(round));
+    if (round.kind != RoundLost) record.rounds_won++;
+    record.round_records.push_back(round);
 }
 
-void file_lost(MatchRecord& record, uint8_t perfect) {
-    record.rounds++;
-    auto lost = std::make_unique<RoundRecord>();
-    lost->kind = RoundLost;
-    lost->perfect = perfect;
-    append_round(record, std::move(lost));
-}
+void file_lost(MatchRecord& record, uint8_t perfect) { file_round(record, RoundRecord{RoundLost, perfect}); }
 
-void append_match(Player& player, std::unique_ptr<MatchRecord> record) {
-    if (!record) return;
+// The side's record of the match goes to the Player's list; the match keeps an empty one.
+void append_match(Player& player, MatchRecord& record) {
+    auto filed = std::make_unique<MatchRecord>(std::exchange(record, MatchRecord{}));
     MatchRecord** end = &player.match_records;
     while (*end) end = &(*end)->next;
-    *end = record.get();
+    *end = filed.get();
     player.match_record_count++;
-    filed_matches.push_back(std::move(record));
+    filed_matches.push_back(std::move(filed));
 }
 
 void announce_text(const HudElement& element, std::string text, int32_t delay) {
@@ -222,13 +209,13 @@ ArcadeStep round_end_phase() {
         effect_free_all(announce_anims, AnyOwner);
         effect_free_all(announce_texts, AnyOwner);
         match.round_no++;
-        match.round_record = std::make_unique<RoundRecord>();
+        match.round_record = RoundRecord{};
         player_reset_for_round();
         match.phase = PhaseStartWait;
         return StepFight;
     }
-    append_match(P1, std::move(match.p1_record));
-    append_match(P2, std::move(match.p2_record));
+    append_match(P1, match.p1_record);
+    append_match(P2, match.p2_record);
     save_learning_data();
     match_reset();
     camera_reset();
@@ -264,11 +251,6 @@ void fight_keys(const Game& g) {
     if (g.hold_ctrl_d == 1) toggle(show_player_debug);
 }
 
-MatchRecord& record_of(std::unique_ptr<MatchRecord>& record) {
-    if (!record) record = std::make_unique<MatchRecord>();
-    return *record;
-}
-
 }  // namespace
 
 void reset_intro_timer(IntroTimer& t, const HudRound& s) {
@@ -300,9 +282,9 @@ void reset_over_timer(OverTimer& o, const HudRound& s) {
 void match_setup() {
     ai_load(P1);
     ai_load(P2);
-    match.p1_record = std::make_unique<MatchRecord>();
-    match.p2_record = std::make_unique<MatchRecord>();
-    match.round_record = std::make_unique<RoundRecord>();
+    match.p1_record = MatchRecord{};
+    match.p2_record = MatchRecord{};
+    match.round_record = RoundRecord{};
     match.round_no = 1;
     match.phase = PhaseStartWait;
     match.start_wait = FightHud.round.start_waittime;
@@ -361,9 +343,9 @@ void match_reset() {
 }
 
 void decide_round() {
-    MatchRecord& r1 = record_of(match.p1_record);
-    MatchRecord& r2 = record_of(match.p2_record);
-    if (!match.round_record) match.round_record = std::make_unique<RoundRecord>();
+    MatchRecord& r1 = match.p1_record;
+    MatchRecord& r2 = match.p2_record;
+    if (!match.round_record) match.round_record = RoundRecord{};
     RoundRecord& round = *match.round_record;
     // Both alive: the one with more life wins on time; equal lives are a draw.
     int winner = 0;  // 1 or 2, 0 for a draw
@@ -390,7 +372,8 @@ void decide_round() {
     (winner == 1 ? match.p1_wins : match.p2_wins)++;
     change_state(won, StateWinPose);
     file_lost(winner == 1 ? r2 : r1, round.perfect);
-    file_won(winner == 1 ? r1 : r2, std::move(match.round_record));
+    file_round(winner == 1 ? r1 : r2, round);
+    match.round_record.reset();
 }
 
 void show_result_text() {

@@ -69,10 +69,10 @@ void take_damage(Player& target, const Player& attacker, int damage, int kind) {
     if (target.life > 0) return;
     target.life = 0;
     target.alive = 0;
-    RoundRecord* round = match.round_record.get();
-    if (!round) return;
-    if (kind != 0) round->kind = kind;
-    if (attacker.chardata && attacker.life == attacker.chardata->life) round->perfect = 1;
+    if (!match.round_record) return;
+    RoundRecord& round = *match.round_record;
+    if (kind != 0) round.kind = kind;
+    if (attacker.chardata && attacker.life == attacker.chardata->life) round.perfect = 1;
 }
 
 void set_velocity(GetHitVars& gethit, const float (&velocity)[2]) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
 #include "deffile/deffile.h"
@@ -182,8 +183,8 @@ struct HudFighter {
     int32_t power_max = 0;
     const SpriteArchive* face_sprites = nullptr;  // the fighter's own archive; none: no face
     const char* displayname = nullptr;            // none: no name
-    int32_t wins = 0;                      // rounds won in this match
-    const RoundRecord* rounds = nullptr;  // this match's records, in filing order
+    int32_t wins = 0;                                  // rounds won in this match
+    const std::vector<RoundRecord>* rounds = nullptr;  // this match's records, in filing order
 };
 
 struct HudView {

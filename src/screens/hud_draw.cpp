@@ -96,12 +96,13 @@ void draw_win_icons(const HudSide& side, int32_t useiconupto, const HudFighter& 
                             screen_clamp(int64_t(side.pos[1]) + side.counter.offset[1]), side.counter.font[2]);
         return;
     }
+    if (!fighter.rounds) return;
     int32_t x = side.pos[0], y = side.pos[1];
-    for (const RoundRecord* record = fighter.rounds; record; record = record->next.get()) {
-        if (record->kind == RoundLost) continue;
-        if (const HudElement* icon = win_icon_of_kind(side, record->kind))
+    for (const RoundRecord& record : *fighter.rounds) {
+        if (record.kind == RoundLost) continue;
+        if (const HudElement* icon = win_icon_of_kind(side, record.kind))
             draw_element(*icon, target, layer, x, y, archive);
-        if (record->perfect) draw_element(side.perfect, target, layer, x, y, archive);
+        if (record.perfect) draw_element(side.perfect, target, layer, x, y, archive);
         x = screen_clamp(int64_t(x) + side.iconoffset[0]);
         y = screen_clamp(int64_t(y) + side.iconoffset[1]);
     }

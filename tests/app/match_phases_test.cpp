@@ -199,7 +199,7 @@ TEST_F(MatchTest, RoundEndStartsTheNextRoundUntilASideHasItsWins) {
     match.p2_wins = 2;
     match.phase = PhaseRoundEnd;
     const int before = P1.match_record_count;
-    match.p1_record->rounds = 3;
+    match.p1_record.rounds = 3;
     EXPECT_EQ(run_round_phase(), StepSelect);
     EXPECT_EQ(P1.match_record_count, before + 1);
     ASSERT_NE(P1.match_records, nullptr);

@@ -1,5 +1,7 @@
-// Deciding rounds and ending matches: the decision table, the KO and result announcements,
-// announcement formats, the learning data saved at match end, and the fight's own keys.
+// Deciding rounds and ending matches: the decision table, a match copied mid-round, the KO and
+// result announcements, announcement formats, the learning data saved at match end, and the
+// fight's own keys.
+#include <string>
 #include <vector>
 
 #include "match_fixture.h"
@@ -18,8 +20,9 @@ struct Filed {
 };
 
 Filed filed(const MatchRecord& record) {
-    if (!record.last_round) return {record.rounds, record.rounds_won, -1, -1};
-    return {record.rounds, record.rounds_won, record.last_round->kind, record.last_round->perfect};
+    if (record.round_records.empty()) return {record.rounds, record.rounds_won, -1, -1};
+    const RoundRecord& last = record.round_records.back();
+    return {record.rounds, record.rounds_won, last.kind, last.perfect};
 }
 
 TEST_F(MatchTest, TheRoundDecisionFollowsAliveFlagsThenLife) {
@@ -61,9 +64,59 @@ TEST_F(MatchTest, TheRoundDecisionFollowsAliveFlagsThenLife) {
         EXPECT_EQ(match.draws, c.draws) << c.name;
         EXPECT_EQ(P1.stateno, c.state1) << c.name;
         EXPECT_EQ(P2.stateno, c.state2) << c.name;
-        EXPECT_EQ(filed(*match.p1_record), c.filed1) << c.name;
-        EXPECT_EQ(filed(*match.p2_record), c.filed2) << c.name;
+        EXPECT_EQ(filed(match.p1_record), c.filed1) << c.name;
+        EXPECT_EQ(filed(match.p2_record), c.filed2) << c.name;
     }
+}
+
+// The records a match holds, as "kind/perfect" per filed round.
+std::string records_of(const Match& m) {
+    std::string out;
+    for (const MatchRecord* r : {&m.p1_record, &m.p2_record}) {
+        out += "rounds " + std::to_string(r->rounds) + " won " + std::to_string(r->rounds_won) + ":";
+        for (const RoundRecord& round : r->round_records)
+            out += " " + std::to_string(round.kind) + "/" + std::to_string(round.perfect);
+        out += " | ";
+    }
+    out += m.round_record ? "current " + std::to_string(m.round_record->kind) + "/" +
+                                std::to_string(m.round_record->perfect)
+                          : std::string("no current");
+    out += ", wins " + std::to_string(m.p1_wins) + "-" + std::to_string(m.p2_wins) + ", round " +
+           std::to_string(m.round_no);
+    return out;
+}
+
+TEST_F(MatchTest, AMatchCopiedMidRoundRunsOnToTheSameRecords) {
+    // Round 1 goes to P1; round 2 is under way when the match is copied.
+    run_until(PhaseFight);
+    match.round_record->kind = KoSpecial;  // as the deciding hit writes it
+    knock_out(P2);
+    run_until(PhaseStartWait);
+    run_until(PhaseFight);
+    const Match saved = match;
+    const std::string at_copy = records_of(saved);
+    ASSERT_EQ(at_copy, "rounds 1 won 1: 101/0 | rounds 1 won 0: 108/0 | current 0/0, wins 1-0, round 2");
+
+    // P1 falls to a hyper from a P2 at full life; round 3 starts.
+    auto run_on = [&] {
+        P1.alive = 1;
+        P2.alive = 1;
+        match.round_record->kind = KoHyper;
+        match.round_record->perfect = 1;
+        knock_out(P1);
+        run_until(PhaseStartWait);
+    };
+    run_on();
+    const Match original = match;
+    const std::string from_original = records_of(original);
+    EXPECT_EQ(from_original,
+              "rounds 2 won 1: 101/0 108/1 | rounds 2 won 1: 108/0 102/1 | current 0/0, wins 1-1, round 3");
+    EXPECT_EQ(records_of(saved), at_copy) << "the copy shares nothing with the match it was taken from";
+
+    match = saved;
+    run_on();
+    EXPECT_EQ(records_of(match), from_original);
+    EXPECT_TRUE(match == original) << "the phase and its timers too";
 }
 
 TEST_F(MatchTest, TheResultTextNamesTheWinnerOrADraw) {

@@ -76,7 +76,7 @@ struct Bout {
         camera.stage = &stage;
         camera.x = 0;
         camera.y = 0;
-        match.round_record = std::make_unique<RoundRecord>();
+        match.round_record = RoundRecord{};
         effect_free_all(spark_list, AnyOwner);
         player_construct(p1);
         instantiate_character(p1, *entry, 1);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -229,8 +230,7 @@ TEST(HudElements, ClearIndexLeavesTheBackgroundVisible) {
 // Win icons: 4x4 squares, one colour per kind, and a 2x2 white perfect mark on the top left.
 struct WinIconRig {
     FightHudRecord hud;
-    std::vector<std::unique_ptr<RoundRecord>> owned;
-    RoundRecord* head = nullptr;
+    std::deque<std::vector<RoundRecord>> owned;  // a deque keeps the lists in place
 
     WinIconRig() {
         const uint8_t colours[] = {ArtRed, ArtGreen, ArtBlue, ArtYellow, ArtCyan, ArtGrey, ArtRed, ArtGreen};
@@ -259,17 +259,10 @@ struct WinIconRig {
     }
 
     // A list of records of these (kind, perfect) pairs, in filing order.
-    const RoundRecord* records(const std::vector<std::pair<int32_t, uint8_t>>& rounds) {
-        std::unique_ptr<RoundRecord> list;
-        for (auto it = rounds.rbegin(); it != rounds.rend(); ++it) {
-            auto r = std::make_unique<RoundRecord>();
-            r->kind = it->first;
-            r->perfect = it->second;
-            r->next = std::move(list);
-            list = std::move(r);
-        }
-        owned.push_back(std::move(list));
-        return owned.back().get();
+    const std::vector<RoundRecord>* records(const std::vector<std::pair<int32_t, uint8_t>>& rounds) {
+        std::vector<RoundRecord>& list = owned.emplace_back();
+        for (const auto& [kind, perfect] : rounds) list.push_back({kind, perfect});
+        return &list;
     }
 };
 

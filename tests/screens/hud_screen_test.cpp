@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/match.h"
 #include "app/scene.h"
@@ -50,9 +51,7 @@ protected:
         p1.face_sprites = &face_sprites;
         p1.displayname = "Ana";
         p1.wins = 2;
-        rounds.kind = KoNormal;
-        rounds.next = std::make_unique<RoundRecord>();
-        rounds.next->kind = KoThrow;
+        rounds = {{KoNormal, 0}, {KoThrow, 0}};
         p1.rounds = &rounds;
         HudFighter& p2 = view.side[1];
         p2.life = 1000;
@@ -77,7 +76,7 @@ protected:
     ScratchDir dir{"hud_screen"};
     FightHudRecord hud;
     SpriteArchive face_sprites;
-    RoundRecord rounds;
+    std::vector<RoundRecord> rounds;
     HudView view;
 };
 
@@ -180,9 +179,8 @@ TEST(FightFrameHud, PassReadsTheFightersAndTheMatch) {
     P2.chardata = &data;
     P2.life = 250;
     match.p1_wins = 1;
-    match.p1_record = std::make_unique<MatchRecord>();
-    match.p1_record->round_records = std::make_unique<RoundRecord>();
-    match.p1_record->round_records->kind = KoNormal;
+    match.p1_record = MatchRecord{};
+    match.p1_record.round_records = {{KoNormal, 0}};
 
     BitmapPtr target;
     for (int frame = 0; frame < 40; ++frame) {
@@ -194,7 +192,7 @@ TEST(FightFrameHud, PassReadsTheFightersAndTheMatch) {
     EXPECT_GT(lit_pixels(target.get(), 40, 60 - text_height(font), 40 + text_length(font, "Cyd"), 59), 0);
 
     match.p1_wins = 0;
-    match.p1_record.reset();
+    match.p1_record = MatchRecord{};
     P2.chardata = nullptr;
     P2.life = 0;
     P1.life = saved_life;
