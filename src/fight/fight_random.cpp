@@ -1,14 +1,19 @@
 // fight_random.cpp: the fight's random generator.
 #include "fight/fight_random.h"
 
-FightRandom fight_random;
-
 namespace {
 
 constexpr int32_t Degree = 31;   // words of feedback
 constexpr int32_t Separation = 3;
 
 }  // namespace
+
+// Unseeded, the C library draws as if seeded with 1.
+FightRandom fight_random = [] {
+    FightRandom random;
+    fight_random_seed(random, 1);
+    return random;
+}();
 
 void fight_random_seed(FightRandom& random, uint32_t seed) {
     if (seed == 0) seed = 1;

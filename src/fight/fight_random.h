@@ -7,10 +7,12 @@
 
 constexpr int32_t FightRandomMax = 2147483647;
 
+// All zero until seeded.
 struct FightRandom {
     int32_t words[31] = {};
     int32_t front = 3;  // the word the next draw updates (it adds the word `rear` points at)
     int32_t rear = 0;
+    bool operator==(const FightRandom&) const = default;
 };
 
 // Seed 0 counts as 1, as the C library does.
