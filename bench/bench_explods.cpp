@@ -61,10 +61,8 @@ struct ExplodScene {
         owner.enemy = &enemy;
         enemy.enemy = &owner;
         enemy.x_pos = 60;
-        std::unique_ptr<Explod>* slot = &owner.explods;
-        Explod* prev = nullptr;
         for (int k = 0; k < ExplodCount; ++k) {
-            auto e = std::make_unique<Explod>();
+            Explod* e = &owner.explods.emplace_back();
             e->anim = 50;
             e->action = action;
             e->sprites = &data.sprites;
@@ -80,10 +78,6 @@ struct ExplodScene {
             e->ontop = k == 0 ? 1 : 0;
             e->facing = k % 3 ? 1 : -1;
             place_explod(*e, owner);
-            e->prev = prev;
-            prev = e.get();
-            *slot = std::move(e);
-            slot = &prev->next;
         }
         scene = create_bitmap_ex(16, 320, 240);
     }
@@ -94,7 +88,7 @@ void BM_UpdateExplods(benchmark::State& state) {
     ExplodScene s;
     for (auto _ : state) {
         update_explods(s.owner);
-        benchmark::DoNotOptimize(s.owner.explods.get());
+        benchmark::DoNotOptimize(s.owner.explods.data());
     }
 }
 BENCHMARK(BM_UpdateExplods)->Unit(benchmark::kNanosecond);

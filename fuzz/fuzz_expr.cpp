@@ -68,13 +68,12 @@ void prepare_pair() {
     for (int i = 0; i < FVarCount; ++i) p.fvar[i] = static_cast<float>(i) * 1.75f - 20.0f;
     p.sysvar[1] = 4;
     p.command_time.assign(p.command_time.size(), 3);
-    for (int id : {7, 7, 12}) {
-        auto explod = std::make_unique<Explod>();
-        explod->id = id;
-        explod->anim = 0;
-        explod->next = std::move(p.explods);
-        if (explod->next) explod->next->prev = explod.get();
-        p.explods = std::move(explod);
+    p.explods.clear();
+    for (int id : {12, 7, 7}) {
+        Explod explod;
+        explod.id = id;
+        explod.anim = 0;
+        p.explods.push_back(explod);
     }
 }
 

@@ -22,6 +22,7 @@ struct Camera {
     int32_t x = 0;  // world units
     int32_t y = 0;
     Stage* stage = nullptr;  // set when a stage is chosen; kept afterwards
+    bool operator==(const Camera&) const = default;
 };
 
 extern Camera camera;

@@ -49,6 +49,8 @@ struct Palette {
     }
     Palette(Palette&&) = default;
     Palette& operator=(Palette&&) = default;
+    // Same colours (or both empty).
+    bool operator==(const Palette& other) const;
 };
 inline bool palette_empty(const Palette& pal) { return pal.table == nullptr; }
 

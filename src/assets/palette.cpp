@@ -10,10 +10,15 @@ void palette_set(Palette& pal, const uint8_t* source) {
         pal.table.reset();
         return;
     }
-    // The source may be this palette's own table (self-assignment of a copy).
-    auto table = std::make_unique<uint8_t[]>(PaletteBytes);
-    std::memcpy(table.get(), source, PaletteBytes);
-    pal.table = std::move(table);
+    if (source == pal.table.get()) return;  // self-assignment of a copy
+    // A table already there is written over: saving a fight copies palettes often.
+    if (!pal.table) pal.table = std::make_unique<uint8_t[]>(PaletteBytes);
+    std::memmove(pal.table.get(), source, PaletteBytes);
+}
+
+bool Palette::operator==(const Palette& other) const {
+    if (!table || !other.table) return !table && !other.table;
+    return std::memcmp(table.get(), other.table.get(), PaletteBytes) == 0;
 }
 
 void load_act_palette(Palette& pal, const FileName& file) {

@@ -142,8 +142,8 @@ int32_t num_explod(const Player& p, const ExprNode& n) {
     const int32_t id = argument(p, n);
     const bool all = id == UndefinedValue || id < 0;
     int32_t count = 0;
-    for (const Explod* e = p.explods.get(); e; e = e->next.get()) {
-        if (all || e->id == id) ++count;
+    for (const Explod& e : p.explods) {
+        if (all || e.id == id) ++count;
     }
     return count;
 }

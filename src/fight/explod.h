@@ -27,10 +27,8 @@ constexpr int ExplodRemoveAtActionEnd = -2;  // removetime default: the action's
 // that spawns one every tick and never removes them cannot slow the fight down without end.
 constexpr int MaxLiveExplods = 256;
 
-// One live effect, in its owner's doubly linked list (Player::explods owns the head).
+// One live effect, held by value in its owner's list, so that copying a fighter copies them.
 struct Explod {
-    std::unique_ptr<Explod> next;
-    Explod* prev = nullptr;
     int anim_prefix = 0;  // 3013 (F) when the animation comes from the common fight effects
     int anim = -1;
     int id = -1;
@@ -66,14 +64,7 @@ struct Explod {
     int duree = 0;   // ticks left in the frame
     const Action* action = nullptr;
     const SpriteArchive* sprites = nullptr;
-
-    Explod() = default;
-    Explod(const Explod&) = delete;
-    Explod& operator=(const Explod&) = delete;
-    ~Explod() {
-        std::unique_ptr<Explod> rest = std::move(next);
-        while (rest) rest = std::move(rest->next);
-    }
+    bool operator==(const Explod&) const = default;
 };
 
 // The common fight effects that explods written with the F prefix play (loaded with the fight HUD).

@@ -65,7 +65,8 @@ void place_explod(Explod& e, const Player& p) {
 
 void create_explod(Player& p, const StateController& c) {
     if (c.params.size() < ExplodSlotCount) return;
-    auto e = std::make_unique<Explod>();
+    Explod made;
+    Explod* const e = &made;
     const ExprNode* anim = param(c, ExplodAnim);
     if (code_count(anim) == 2) {
         // Only F (the common fight effects) means anything; any other letter is the fighter's own.
@@ -121,17 +122,9 @@ void create_explod(Player& p, const StateController& c) {
     e->duree = e->action->frames[0].time;
     if (e->removetime == ExplodRemoveAtActionEnd) e->removetime = e->action->total_time;
 
-    // A list emptied from outside (a reset of the head) leaves no tail to follow.
-    if (!p.explods) {
-        p.explods_last = nullptr;
-        p.explods_live = 0;
-    }
-    if (p.explods_live >= MaxLiveExplods) return;
-    Explod* last = p.explods_last;
-    e->prev = last;
-    p.explods_last = e.get();
-    (last ? last->next : p.explods) = std::move(e);
-    ++p.explods_live;
+    // Checked last: the parameters are evaluated (and draw their random numbers) either way.
+    if (static_cast<int>(p.explods.size()) >= MaxLiveExplods) return;
+    p.explods.push_back(made);
 }
 
-int explod_count(const Player& player) { return player.explods ? player.explods_live : 0; }
+int explod_count(const Player& player) { return static_cast<int>(player.explods.size()); }

@@ -52,6 +52,6 @@ void draw_explod(const Explod& e, const Player& owner, BITMAP* target, ExplodDra
 
 void draw_explods(const Player& player, BITMAP* target, int layer, ExplodDrawCache* cache) {
     if (!target) return;
-    for (const Explod* e = player.explods.get(); e; e = e->next.get())
-        if (in_layer(*e, layer)) draw_explod(*e, player, target, cache);
+    for (const Explod& e : player.explods)
+        if (in_layer(e, layer)) draw_explod(e, player, target, cache);
 }

@@ -42,21 +42,11 @@ void animate(Explod& e) {
 }  // namespace
 
 void update_explods(Player& player) {
-    std::unique_ptr<Explod>* slot = &player.explods;
-    while (*slot) {
-        Explod& e = **slot;
-        if (e.removetime == 0) {
-            // Only this one goes: its successor takes its place in the chain.
-            std::unique_ptr<Explod> gone = std::move(*slot);
-            *slot = std::move(gone->next);
-            if (*slot) (*slot)->prev = gone->prev;
-            if (player.explods_last == gone.get()) player.explods_last = gone->prev;
-            if (player.explods_live > 0) --player.explods_live;
-            continue;
-        }
+    // Those whose time is up go; the rest keep their order and live on.
+    std::erase_if(player.explods, [](const Explod& e) { return e.removetime == 0; });
+    for (Explod& e : player.explods) {
         move_or_follow(e, player);
         if (e.removetime > 0) --e.removetime;
         animate(e);
-        slot = &e.next;
     }
 }

@@ -101,6 +101,7 @@ struct SoundRequest {
     int delay = 0;       // used by the delayed-sound queue only
     int sound_group = 0;   // the delayed-sound queue's reference
     int sound_number = 0;
+    bool operator==(const SoundRequest&) const = default;
 };
 
 // ---------------------------------------------------------------------------

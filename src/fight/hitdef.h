@@ -12,12 +12,14 @@ constexpr int NoLetter = -1;
 struct LetteredSpark {
     int letter = NoLetter;
     int number = 0;
+    bool operator==(const LetteredSpark&) const = default;
 };
 
 struct LetteredSound {
     int letter = NoLetter;
     int group = 0;
     int number = 0;
+    bool operator==(const LetteredSound&) const = default;
 };
 
 // Slot order of the HitDef parameters. Pairs and triples are arrays whose
@@ -109,6 +111,7 @@ struct HitDef {
     float envshake_freq = 60.0f;
     int envshake_ampl = -4;
     float envshake_phase = UndefinedFloat;  // default: 90 if the freq is at least 90, else 0
+    bool operator==(const HitDef&) const = default;
 };
 
 // What the last hit did to a fighter, read by GetHitVar. Zeroed when a hit is
@@ -145,4 +148,5 @@ struct GetHitVars {
     float Fall_EnvShake_Freq = 0.0f;
     int Fall_EnvShake_Ampl = 0;
     float Fall_EnvShake_Phase = 0.0f;
+    bool operator==(const GetHitVars&) const = default;
 };

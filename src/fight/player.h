@@ -105,9 +105,7 @@ struct Player {
     uint8_t clsn_contact = 0;           // my Clsn1 touches the enemy's Clsn2
     uint8_t hit_success = 0;            // my attack connected this tick
     uint8_t got_hit = 0;                // I was hit this tick
-    std::unique_ptr<Explod> explods;    // live explods, in creation order
-    Explod* explods_last = nullptr;     // the list's tail, so that appending does not walk it
-    int explods_live = 0;               // the list's length, at most MaxLiveExplods
+    std::vector<Explod> explods;        // live explods, in creation order, at most MaxLiveExplods
 
     HitDef hitdef;                      // the last HitDef executed
     uint8_t Hitdefactive = 0;           // 1 while that HitDef can still hit
@@ -152,6 +150,7 @@ struct Player {
     // Matches played, appended at each match end (the match flow owns the records)
     int match_record_count = 0;
     MatchRecord* match_records = nullptr;
+    bool operator==(const Player&) const = default;
 };
 
 extern Player P1;

@@ -116,6 +116,7 @@ struct AiSituation {
     std::vector<int> good;      // count entries
     std::vector<int> bad;       // count entries
     std::vector<uint8_t> use;   // count entries, 1 = the command counts as entered
+    bool operator==(const AiSituation&) const = default;
 };
 
 // Nodes form a doubly linked list sorted by key, ascending towards `higher`.
@@ -128,6 +129,7 @@ struct AiNode {
     int distance_threshold = AiDistanceThreshold;
     int reserved = 0;
     AiSituation situations[AiSituationCount];
+    bool operator==(const AiNode&) const = default;
 };
 
 // A new, unlinked node with `count` zero scores per situation.

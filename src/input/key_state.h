@@ -17,6 +17,7 @@ constexpr int KeyHistorySize = 400;
 
 struct KeyState {
     uint8_t key[KeyStateSize] = {};  // 1 while the key was down at that tick
+    bool operator==(const KeyState&) const = default;
 };
 
 // Slot order of a key map (the configuration stores Jump, Crouch first; the map

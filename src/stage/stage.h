@@ -30,6 +30,7 @@ struct BgIntPair {
 struct BgFloatPair {
     float x = 0;
     float y = 0;
+    bool operator==(const BgFloatPair&) const = default;
 };
 
 struct BgWindow {

@@ -82,11 +82,10 @@ protected:
         self.gethit.Damage = 70;
         self.gethit.Fall_Recover = 1;
         self.command_time[0] = 3;
-        for (int id : {3, 7, 7}) {
-            auto explod = std::make_unique<Explod>();
-            explod->id = id;
-            explod->next = std::move(self.explods);
-            self.explods = std::move(explod);
+        for (int id : {7, 7, 3}) {
+            Explod explod;
+            explod.id = id;
+            self.explods.push_back(explod);
         }
 
         other.x_pos = 250.0f;

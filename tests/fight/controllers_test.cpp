@@ -230,8 +230,8 @@ TEST(Controllers, ArithmeticOnContentValuesSaturates) {
         {"Explod facing turned by its owner", [](Player& p) { p.facing = -1; },
          "type = Explod\nanim = 0\nfacing = -2147483648\nbindtime = 0",
          [](const Player& p) {
-             ASSERT_NE(p.explods, nullptr);
-             EXPECT_EQ(p.explods->facing, INT_MAX);
+             ASSERT_FALSE(p.explods.empty());
+             EXPECT_EQ(p.explods.front().facing, INT_MAX);
          }},
     };
     run_cases(cases, std::size(cases));
@@ -398,7 +398,7 @@ TEST(Controllers, ExplodIsCreatedFromItsParameters) {
     r.run("type = Explod\nanim = 99");  // no such action: not kept
     r.run("type = Explod\nid = 3");     // no anim: not kept
     ASSERT_EQ(explod_count(r.p), 2);
-    const Explod& first = *r.p.explods;
+    const Explod& first = r.p.explods.front();
     EXPECT_EQ(first.id, 7);
     EXPECT_FLOAT_EQ(first.x, 40.0f);  // 10 units in front of a player facing left
     EXPECT_FLOAT_EQ(first.y, -20.0f);
@@ -409,8 +409,7 @@ TEST(Controllers, ExplodIsCreatedFromItsParameters) {
     EXPECT_EQ(first.duree, 3);
     ASSERT_NE(first.action, nullptr);
     EXPECT_EQ(first.sprites, &r.data.sprites);
-    const Explod& second = *first.next;
-    EXPECT_EQ(second.prev, &first);
+    const Explod& second = r.p.explods[1];
     EXPECT_EQ(second.postype, PosP2);
     EXPECT_FLOAT_EQ(second.x, 95.0f);  // 5 units in front of the enemy, who faces left
     EXPECT_EQ(second.removetime, -1);
@@ -445,8 +444,8 @@ TEST(Controllers, ExplodScreenPositions) {
         r.run(std::string("type = Explod\nanim = 0\npos = 10, 4\npostype = ") + c.postype);
         camera = Camera{};
         ASSERT_EQ(explod_count(r.p), 1) << c.postype;
-        EXPECT_FLOAT_EQ(r.p.explods->x, c.x) << c.postype << " " << c.facing;
-        EXPECT_FLOAT_EQ(r.p.explods->y, c.y) << c.postype;
+        EXPECT_FLOAT_EQ(r.p.explods.front().x, c.x) << c.postype << " " << c.facing;
+        EXPECT_FLOAT_EQ(r.p.explods.front().y, c.y) << c.postype;
     }
 }
 

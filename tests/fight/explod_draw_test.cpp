@@ -161,7 +161,7 @@ protected:
     void TearDown() override {
         camera = Camera{};
         for (Player* p : {&P1, &P2}) {
-            p->explods.reset();
+            p->explods.clear();
             p->chardata = nullptr;
             p->action = nullptr;
             p->anim_owner_actions = nullptr;

@@ -34,7 +34,7 @@ TEST(ExplodFixo, SpecialMoveShoutsAndLeavesASparkForItsRemovetime) {
         if (count == 1 && created_at < 0) {
             created_at = tick;
             EXPECT_EQ(duel.p1.elemno, 1) << "made on the action's second frame";
-            const Explod& e = *duel.p1.explods;
+            const Explod& e = duel.p1.explods.front();
             EXPECT_EQ(e.anim, 220);
             EXPECT_EQ(e.sprpriority, 3);
             EXPECT_FLOAT_EQ(e.x, duel.p1.x_pos + 30);

@@ -23,12 +23,7 @@ const char* const Actions =
 
 std::vector<int> ids(const Player& p) {
     std::vector<int> out;
-    const Explod* prev = nullptr;
-    for (const Explod* e = p.explods.get(); e; e = e->next.get()) {
-        EXPECT_EQ(e->prev, prev) << "broken back link at id " << e->id;
-        prev = e;
-        out.push_back(e->id);
-    }
+    for (const Explod& e : p.explods) out.push_back(e.id);
     return out;
 }
 
@@ -36,7 +31,7 @@ TEST(ExplodUpdate, FreeExplodMovesThenAccelerates) {
     Rig r(States, Actions);
     r.p.x_pos = 10;
     r.run("type = Explod\nanim = 30\npos = 0, -5\nvel = 2, -1\naccel = 0.5, 0.25\nremovetime = -1");
-    const Explod& e = *r.p.explods;
+    const Explod& e = r.p.explods.front();
     const float expected[][2] = {{12, -6}, {14.5f, -6.75f}, {17.5f, -7.25f}};
     for (const auto& at : expected) {
         update_explods(r.p);
@@ -52,7 +47,7 @@ TEST(ExplodUpdate, FreeExplodMovesThenAccelerates) {
 TEST(ExplodUpdate, BoundForEverFollowsTheEnemy) {
     Rig r(States, Actions);
     r.run("type = Explod\nanim = 30\npostype = p2\npos = 5, -30\nbindtime = -1\nremovetime = -1\nvel = 9, 9");
-    const Explod& e = *r.p.explods;
+    const Explod& e = r.p.explods.front();
     struct Step {
         float enemy_x, enemy_y;
         int8_t enemy_facing;
@@ -75,7 +70,7 @@ TEST(ExplodUpdate, BindtimeRunsOutThenTheExplodGoesItsOwnWay) {
     Rig r(States, Actions);
     r.p.facing = -1;
     r.run("type = Explod\nanim = 30\npos = 10, 0\nbindtime = 2\nvel = 3, 0\nremovetime = -1");
-    Explod& e = *r.p.explods;
+    Explod& e = r.p.explods.front();
     EXPECT_EQ(e.facing, 1);  // relative while bound
     r.p.x_pos = 50;
     update_explods(r.p);
@@ -171,7 +166,7 @@ TEST(ExplodUpdate, LiveExplodsAreBoundedAndRoomFreedIsUsedAgain) {
 TEST(ExplodUpdate, AnimationAdvancesLoopsAndTracksTransparency) {
     Rig r(States, Actions);
     r.run("type = Explod\nanim = 31\nremovetime = -1");
-    const Explod& e = *r.p.explods;
+    const Explod& e = r.p.explods.front();
     EXPECT_EQ(e.elemno, 0);
     EXPECT_EQ(e.duree, 1);
     // Per update: the frame shown and whether it is drawn additively.
@@ -188,13 +183,13 @@ TEST(ExplodUpdate, FrameOfEndlessTimeIsNeverLeft) {
     Rig r(States, Actions);
     r.run("type = Explod\nanim = 32\nremovetime = -1");
     for (int k = 0; k < 50; ++k) update_explods(r.p);
-    EXPECT_EQ(r.p.explods->elemno, 0);
+    EXPECT_EQ(r.p.explods.front().elemno, 0);
 }
 
 TEST(ExplodUpdate, KeepsMovingAndAnimatingWhileItsOwnerIsInHitPause) {
     Rig r(States, Actions);
     r.run("type = Explod\nanim = 31\nvel = 1, 0\nremovetime = -1");
-    const Explod& e = *r.p.explods;
+    const Explod& e = r.p.explods.front();
     r.p.hitpause = 10;
     const int statetime = r.p.statetime;
     for (int k = 0; k < 3; ++k) player_tick(r.p);
@@ -217,14 +212,14 @@ TEST(ExplodUpdate, CommonEffectsAnimationWithTheLetterF) {
     fight_effect_actions = nullptr;
     fight_effect_sprites = nullptr;
     ASSERT_EQ(explod_count(r.p), 2);
-    const Explod& own = *r.p.explods->next;
+    const Explod& own = r.p.explods[1];
     EXPECT_EQ(own.anim_prefix, 0);
     EXPECT_EQ(own.action, find_action(r.data.actions.get(), 30));
     EXPECT_EQ(own.sprites, &r.data.sprites);
-    EXPECT_EQ(r.p.explods->anim_prefix, TypeF);
-    EXPECT_EQ(r.p.explods->action, find_action(effects.get(), 60));
-    EXPECT_EQ(r.p.explods->sprites, &effect_sprites);
-    EXPECT_EQ(r.p.explods->removetime, 8);
+    EXPECT_EQ(r.p.explods.front().anim_prefix, TypeF);
+    EXPECT_EQ(r.p.explods.front().action, find_action(effects.get(), 60));
+    EXPECT_EQ(r.p.explods.front().sprites, &effect_sprites);
+    EXPECT_EQ(r.p.explods.front().removetime, 8);
 }
 
 }  // namespace

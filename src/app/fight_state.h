@@ -1,0 +1,58 @@
+// fight_state.h: everything a logic tick of a fight can change, as one value that can be saved
+// and restored: rollback, replays and training resets all need it. What is loaded from files and
+// never changes in a fight (characters, states, animations, sprites, sounds, the stage, the
+// motif) stays outside and is referred to by pointer-to-const.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "app/match.h"
+#include "app/scene.h"
+#include "fight/fight.h"
+#include "fight/fight_random.h"
+#include "fight/player.h"
+#include "input/input.h"
+
+// A background element's moving parts; the rest of it is the stage file's.
+struct BgMotion {
+    int32_t anim_frame = 0;
+    int32_t anim_ticks = 0;
+    BgFloatPair position;
+    bool operator==(const BgMotion& o) const {
+        return anim_frame == o.anim_frame && anim_ticks == o.anim_ticks && position.x == o.position.x &&
+               position.y == o.position.y;
+    }
+};
+
+// A side's learning data: its nodes in key order, unlinked, and the node its open decision
+// window uses. Copied only for a side the computer plays, so that a fight between two people
+// saves fast.
+struct AiData {
+    bool present = false;
+    std::vector<AiNode> nodes;
+    int32_t window_node_key = -1;  // ai_node's key; -1: none
+    bool window_node = false;
+};
+
+struct FightState {
+    Player players[2];  // P1, P2
+    Match match;
+    Camera camera;
+    EffectAnimList announce_anims;
+    EffectTextList announce_texts;
+    EffectAnimList spark_list;
+    std::list<SoundRequest> sound_queue;
+    std::vector<BgMotion> background;  // the stage's elements, in file order
+    FightRandom random;
+    int32_t fight_tick_count = 0;
+    AiData ai[2];
+};
+
+// Copies the fight in progress out into `out`. Reusing one `out` keeps its storage, so a save
+// in the middle of a fight allocates nothing.
+void fight_save(FightState& out);
+// Copies `in` back: the next ticks run exactly as they ran after the save.
+void fight_restore(const FightState& in);
+// Field by field; for tests and checks.
+bool fight_states_equal(const FightState& a, const FightState& b);
