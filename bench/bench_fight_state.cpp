@@ -103,39 +103,44 @@ const char* label(int pairing, bool computer) {
     return text.c_str();
 }
 
-void BM_Save(benchmark::State& state) {
+// The pairing and side of the benchmark's arguments in its fight phase, saved once into `saved`
+// (its storage then in place, as a rollback buffer keeps it), the label set.
+bool prepare(benchmark::State& state, FightState& saved) {
     const bool computer = state.range(1) != 0;
-    if (!reach_fight(Pairings[state.range(0)], computer)) return state.SkipWithError("no fight phase");
+    if (!reach_fight(Pairings[state.range(0)], computer)) {
+        state.SkipWithError("no fight phase");
+        return false;
+    }
+    fight_save(saved);
+    state.SetLabel(label(int(state.range(0)), computer));
+    return true;
+}
+
+void BM_Save(benchmark::State& state) {
     FightState saved;
-    fight_save(saved);  // storage in place, as a rollback buffer keeps it
+    if (!prepare(state, saved)) return;
     for (auto _ : state) {
         fight_save(saved);
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = double(state_bytes(saved));
     state.counters["record_bytes"] = double(sizeof(FightState));
-    state.SetLabel(label(int(state.range(0)), computer));
 }
 
 void BM_Restore(benchmark::State& state) {
-    const bool computer = state.range(1) != 0;
-    if (!reach_fight(Pairings[state.range(0)], computer)) return state.SkipWithError("no fight phase");
     FightState saved;
-    fight_save(saved);
+    if (!prepare(state, saved)) return;
     for (auto _ : state) {
         fight_restore(saved);
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = double(state_bytes(saved));
-    state.SetLabel(label(int(state.range(0)), computer));
 }
 
 // The floor a save is compared with: one memcpy of as many bytes as that save copies.
 void BM_Memcpy(benchmark::State& state) {
-    const bool computer = state.range(1) != 0;
-    if (!reach_fight(Pairings[state.range(0)], computer)) return state.SkipWithError("no fight phase");
     FightState saved;
-    fight_save(saved);
+    if (!prepare(state, saved)) return;
     const size_t bytes = state_bytes(saved);
     std::vector<char> from(bytes, 1), to(bytes);
     for (auto _ : state) {
@@ -143,20 +148,16 @@ void BM_Memcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = double(bytes);
-    state.SetLabel(label(int(state.range(0)), computer));
 }
 
 // What a late input costs online: back to the saved tick, then 8 ticks run again.
 void BM_RollbackStep(benchmark::State& state) {
-    const bool computer = state.range(1) != 0;
-    if (!reach_fight(Pairings[state.range(0)], computer)) return state.SkipWithError("no fight phase");
     FightState saved;
-    fight_save(saved);
+    if (!prepare(state, saved)) return;
     for (auto _ : state) {
         fight_restore(saved);
         for (int i = 0; i < 8; ++i) fight_tick();
     }
-    state.SetLabel(label(int(state.range(0)), computer));
 }
 
 void pairings(benchmark::internal::Benchmark* b) {
