@@ -156,8 +156,10 @@ TEST_F(CameraTest, KeypadNudgesOneUnitPerCall) {
     debug_camera_keys();
     EXPECT_EQ(camera.x, 2);
     EXPECT_EQ(camera.y, 2);
-    key[KEY_6_PAD] = key[KEY_2_PAD] = 0;
-    key[KEY_4_PAD] = key[KEY_8_PAD] = 1;
+    key[KEY_6_PAD] = 0;
+    key[KEY_2_PAD] = 0;
+    key[KEY_4_PAD] = 1;
+    key[KEY_8_PAD] = 1;
     debug_camera_keys();
     EXPECT_EQ(camera.x, 1);
     EXPECT_EQ(camera.y, 1);

@@ -125,8 +125,9 @@ TEST_F(ClsnOverlay, WidthBarsAndGroundMarkFollowFacing) {
             // The bars are 3 rows high; rows 198 and 202 stay clear away from the mark.
             for (int y = 199; y <= 201; ++y)
                 EXPECT_EQ(rgb_at(scene.get(), p.x, y), want) << c.what << " at x " << p.x << ", y " << y;
-            if (p.x < 159 || p.x > 161)
+            if (p.x < 159 || p.x > 161) {
                 EXPECT_EQ(rgb_at(scene.get(), p.x, 202), Black) << c.what << " below the bar at x " << p.x;
+            }
         }
     }
 }

@@ -505,8 +505,9 @@ TEST(ApplyHit, StateAndVelocitiesByTargetStateType) {
         const bool borrowed = std::string(c.extra).find("p2stateno") != std::string::npos;
         EXPECT_EQ(t.state_owner_states, borrowed ? b.p1.chardata->states.get() : b.p2.chardata->states.get());
         // The received velocities wait for the get-hit state's HitVelSet.
-        if (c.want_state != 5000 && c.want_state != 150 && c.want_state != 152 && c.want_state != 154)
+        if (c.want_state != 5000 && c.want_state != 150 && c.want_state != 152 && c.want_state != 154) {
             EXPECT_FLOAT_EQ(t.x_speed, 0.0f);
+        }
     }
 }
 

@@ -30,7 +30,9 @@ TEST(RosterNames, BareAndPathNamesGiveTheSameDef) {
     for (const Case& c : cases) {
         FileName def;
         EXPECT_EQ(roster_def_file(def, c.name), c.accepted) << c.name;
-        if (c.accepted) EXPECT_EQ(def.fullname, c.fullname) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(def.fullname, c.fullname) << c.name;
+        }
     }
     FileName def;
     ASSERT_TRUE(roster_def_file(def, "hero"));
