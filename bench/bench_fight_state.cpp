@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/fight_state.h"
+#include "fight/fight_state.h"
 #include "app/match.h"
 #include "app/scene.h"
 

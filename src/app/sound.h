@@ -23,10 +23,6 @@ constexpr int NormalFrequency = 1000;  // play_sample's unit: 1000 is the sample
 // at its own rate, once. A null archive or a pair it lacks plays nothing.
 void play_sound(const SoundArchive* archive, int32_t group, int32_t number);
 
-// Sounds waiting to start, in the order they were queued. Records still waiting when a match
-// ends stay and play during the next match's first ticks.
-extern std::list<SoundRequest> sound_queue;
-
 // Appends a record that plays (archive, group, number) once its delay has run down.
 void queue_sound(const SoundArchive* archive, int32_t group, int32_t number, int32_t delay);
 // Once per unpaused fight tick, before the round logic: a record queued with delay n during a

@@ -10,7 +10,6 @@
 #include "deffile/config.h"
 
 const SoundArchive* common_sound_archive = nullptr;
-std::list<SoundRequest> sound_queue;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "fight/fight_random.h"
-#include "app/match.h"
-#include "app/scene.h"
+#include "fight/match_record.h"
+#include "stage/camera.h"
 #include "character/character.h"
 #include "deffile/deffile.h"
 #include "expr/expr.h"

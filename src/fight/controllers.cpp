@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fight/fight_random.h"
-#include "app/scene.h"
+#include "stage/camera.h"
 #include "fight/controller_params.h"
 #include "fight/fight.h"
 

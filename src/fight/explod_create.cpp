@@ -1,5 +1,5 @@
 // explod_create.cpp: the Explod controller: a new effect from its parameters, and its placement.
-#include "app/scene.h"
+#include "stage/camera.h"
 #include "fight/controller_params.h"
 #include "fight/fight.h"
 

@@ -1,5 +1,5 @@
 // explod_draw.cpp: a fighter's explods of one layer of the fight frame.
-#include "app/scene.h"
+#include "stage/camera.h"
 #include "fight/fight.h"
 
 namespace {

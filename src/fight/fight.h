@@ -2,6 +2,7 @@
 // machine, the state controllers, and the engine steps of a fighter's tick.
 #pragma once
 #include <cstdint>
+#include <list>
 #include <string>
 
 #include "character/character.h"
@@ -103,6 +104,11 @@ struct SoundRequest {
     int sound_number = 0;
     bool operator==(const SoundRequest&) const = default;
 };
+
+// Sounds waiting to start, in the order they were queued (the sound code queues and starts
+// them). Records still waiting when a match ends stay and play during the next match's first
+// ticks. Part of the fight's state: a restore puts back the sounds that were waiting.
+extern std::list<SoundRequest> sound_queue;
 
 // ---------------------------------------------------------------------------
 // expr_items.cpp: reading items of compiled pairs and lists

@@ -3,8 +3,9 @@
 // its guard or get-hit state.
 #include <cstdint>
 
-#include "app/match.h"
-#include "app/scene.h"
+#include "fight/match_record.h"
+#include "fight/effects.h"
+#include "stage/camera.h"
 #include "fight/fight.h"
 
 namespace {

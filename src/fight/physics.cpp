@@ -3,7 +3,7 @@
 // the push that keeps the two bodies apart.
 #include <allegro.h>
 
-#include "app/scene.h"
+#include "stage/camera.h"
 #include "fight/fight.h"
 #include "input/input.h"
 

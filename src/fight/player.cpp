@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/scene.h"
+#include "stage/camera.h"
 #include "character/character.h"
 #include "input/input.h"
 #include "stage/stage.h"

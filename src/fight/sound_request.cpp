@@ -2,6 +2,8 @@
 #include "fight/controller_params.h"
 #include "fight/fight.h"
 
+std::list<SoundRequest> sound_queue;
+
 namespace {
 
 enum : size_t { SndValue, SndVolume, SndChannel, SndLowpriority, SndFreqmul, SndLoop, SndPan, SndAbspan };

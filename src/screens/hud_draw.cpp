@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/match.h"
+#include "fight/match_record.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/scene.h"
+#include "stage/camera.h"
 #include "stage/stage.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/fight_state.h"
+#include "fight/fight_state.h"
 #include "app/match.h"
 #include "app/scene.h"
 #include "error_capture.h"

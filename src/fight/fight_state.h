@@ -7,12 +7,13 @@
 #include <list>
 #include <vector>
 
-#include "app/match.h"
-#include "app/scene.h"
+#include "fight/effects.h"
 #include "fight/fight.h"
 #include "fight/fight_random.h"
+#include "fight/match_record.h"
 #include "fight/player.h"
 #include "input/input.h"
+#include "stage/camera.h"
 
 // A background element's moving parts; the rest of it is the stage file's.
 struct BgMotion {

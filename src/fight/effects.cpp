@@ -3,7 +3,8 @@
 #include <climits>
 #include <utility>
 
-#include "app/scene.h"
+#include "fight/effects.h"
+#include "stage/camera.h"
 
 EffectAnimList announce_anims;
 EffectTextList announce_texts;

@@ -1,7 +1,7 @@
 // fight_state.cpp: saving and restoring the fight in progress.
-#include "app/fight_state.h"
+#include "fight/fight_state.h"
 
-#include "app/sound.h"
+#include <algorithm>
 
 namespace {
 
