@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fight/player_input.h"
 #include "character/character.h"
 #include "expr/expr.h"
 #include "fight/player.h"

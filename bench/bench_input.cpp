@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "fight/player_input.h"
+#include "fight/ai.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "input/input.h"

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "fight/ai.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "harness.h"

@@ -19,7 +19,10 @@
 #include "fight/player.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
+#include "fight/ai.h"
+#include "fight/player_input.h"
 #include "input/input.h"
+#include "screens/ai_pairing.h"
 
 Game game;
 std::atomic<int32_t> pending_ticks{1};  // the first pass of the loop runs one tick at once

@@ -9,7 +9,6 @@
 
 struct ExprNode;
 struct Command;
-struct Player;
 
 // ---------------------------------------------------------------------------
 // States and their controllers, built by the state loader and run by the fight.
@@ -186,9 +185,8 @@ struct CharacterEntry {
 // character_def.cpp: the DEF file
 CharacterDef load_character_def(const FileName& def_file);
 
-// character_data.cpp: loading a picked character and putting it on a side
+// character_data.cpp: loading a picked character
 void load_character_data(CharacterEntry& entry);
-void instantiate_character(Player& player, CharacterEntry& entry, int palette);
 
 // constants.cpp: the [Data], [Size], [Velocity] and [Movement] sections of a state file
 bool load_constants(CharacterData& data, const DefFile& file);

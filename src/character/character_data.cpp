@@ -1,6 +1,5 @@
-// character_data.cpp: loading a picked character's files once, and putting it on a side.
+// character_data.cpp: loading a picked character's files once.
 #include "character/character.h"
-#include "fight/player.h"
 #include "input/input.h"
 
 void load_character_data(CharacterEntry& entry) {
@@ -28,14 +27,4 @@ void load_character_data(CharacterEntry& entry) {
     data.actions = load_animations(def.anim);
     load_sound_archive(data.sounds, def.sound);
     for (int slot = 0; slot < PaletteSlots; ++slot) load_act_palette(data.palettes[slot], def.pal[slot]);
-}
-
-void instantiate_character(Player& player, CharacterEntry& entry, int palette) {
-    load_character_data(entry);
-    player.chardata = entry.data.get();
-    // The select screen offers 1 to 6; anything outside the twelve slots takes the first.
-    const int slot = palette >= 1 && palette < PaletteSlots ? palette : 1;
-    player.char_palette = entry.data->palettes[slot];
-    player.draw_palette = player.char_palette;
-    player_reset_for_match(player);
 }

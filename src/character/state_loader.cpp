@@ -5,7 +5,7 @@
 
 #include "character/character.h"
 #include "expr/expr.h"
-#include "fight/fight.h"
+#include "character/controller_catalogue.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-struct Player;
 
 // ---------------------------------------------------------------------------
 // Codes. Character files may write any of these numbers instead of the word.
@@ -265,18 +264,14 @@ ExprTree parse_expression(std::string_view text);
 void free_expression(ExprTree& node);
 
 // ---------------------------------------------------------------------------
-// triggers.cpp: the catalogue of names and symbols
-
-using IntReader = int32_t (*)(const Player& player, const ExprNode& node);
-using FloatReader = float (*)(const Player& player, const ExprNode& node);
+// catalogue.cpp: the catalogue of names and symbols (trigger_catalogue.h holds its rows)
 
 struct TriggerDef {
     const char* name;
     int code;
     int value_type;       // ExprInt, ExprFloat, ExprText, or ExprUnknown for "the argument's type"
     bool takes_argument;  // recognised by its first characters; the rest is the argument
-    IntReader int_value;      // null: no value in integer evaluation
-    FloatReader float_value;  // null: no value in float evaluation
+    bool own_value = false;  // a symbol whose value is its own code
 };
 
 // The catalogue row whose name is the whole text (or its prefix, for names
@@ -286,16 +281,3 @@ const TriggerDef* find_trigger(std::string_view text);
 // const(...) names: the code for a name already stripped of spaces (such as
 // "const(size.height)"), or 0. type_out receives ExprInt or ExprFloat.
 int find_constant(std::string_view name, int& type_out);
-
-// ---------------------------------------------------------------------------
-// eval.cpp: evaluation
-
-int32_t exec_btree(const Player& player, const ExprNode* node);
-float exec_fbtree(const Player& player, const ExprNode* node);
-// An integer tree holds when its value is neither 0 nor UndefinedValue, a float
-// tree when neither 0.0 nor UndefinedFloat; any other tree, or none, never holds.
-bool trigger_holds(const Player& player, const ExprNode* node);
-
-inline int32_t exec_btree(const Player& player, const ExprTree& node) { return exec_btree(player, node.get()); }
-inline float exec_fbtree(const Player& player, const ExprTree& node) { return exec_fbtree(player, node.get()); }
-inline bool trigger_holds(const Player& player, const ExprTree& node) { return trigger_holds(player, node.get()); }

@@ -5,18 +5,10 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "character/controller_catalogue.h"
 #include "expr/expr.h"
 
 struct Player;
-
-// Parameter slots of the Explod controller, in order.
-enum : int {
-    ExplodAnim, ExplodId, ExplodPos, ExplodPostype, ExplodFacing, ExplodVfacing, ExplodBindtime,
-    ExplodVel, ExplodAccel, ExplodRandom, ExplodRemovetime, ExplodSupermove, ExplodSupermovetime,
-    ExplodPausemovetime, ExplodScale, ExplodSprpriority, ExplodOntop, ExplodShadow, ExplodOwnpal,
-    ExplodRemoveongethit, ExplodIgnorehitpause, ExplodTrans, ExplodAlpha,
-    ExplodSlotCount
-};
 
 // postype takes the codes of the symbols p1, p2, Front, Left and Right; Back is the hit word's.
 constexpr int PosBack = HitBack;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fight/fight.h"
-#include "input/input.h"
+#include "fight/player_input.h"
 
 namespace {
 

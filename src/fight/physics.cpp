@@ -5,7 +5,7 @@
 
 #include "stage/camera.h"
 #include "fight/fight.h"
-#include "input/input.h"
+#include "fight/player_input.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "stage/camera.h"
 #include "character/character.h"
-#include "input/input.h"
+#include "fight/player_input.h"
 #include "stage/stage.h"
 
 Player P1;
@@ -151,3 +151,13 @@ void player_reset_for_round(Player& p1, Player& p2, const Stage* stage) {
 }
 
 void player_reset_for_round() { player_reset_for_round(P1, P2, camera.stage); }
+
+void instantiate_character(Player& player, CharacterEntry& entry, int palette) {
+    load_character_data(entry);
+    player.chardata = entry.data.get();
+    // The select screen offers 1 to 6; anything outside the twelve slots takes the first.
+    const int slot = palette >= 1 && palette < PaletteSlots ? palette : 1;
+    player.char_palette = entry.data->palettes[slot];
+    player.draw_palette = player.char_palette;
+    player_reset_for_match(player);
+}

@@ -13,6 +13,7 @@
 
 struct AiNode;
 struct CharacterData;
+struct CharacterEntry;
 struct MatchRecord;
 struct RosterEntry;
 struct SoundRequest;
@@ -170,6 +171,8 @@ void player_reset_for_match(Player& player);
 // (no stage counts as a zeroed one), state 5900 without control, full life, power
 // 3000, the enemy links and the side key maps. Vars, flags, the HitDef, the
 // GetHitVar block and the Move counters carry over.
+// A loaded (or now loaded) character on a side, in one of its palettes, ready for a match.
+void instantiate_character(Player& player, CharacterEntry& entry, int palette);
 void player_reset_for_round(Player& p1, Player& p2, const Stage* stage);
 // The same for P1 and P2 with the camera's stage.
 void player_reset_for_round();

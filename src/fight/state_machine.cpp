@@ -4,7 +4,8 @@
 #include <climits>
 
 #include "fight/fight.h"
-#include "input/input.h"
+#include "fight/ai.h"
+#include "fight/player_input.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <memory>
 
-#include "character/character.h"
-#include "fight/player.h"
 #include "input/input.h"
 
 namespace {
@@ -225,12 +223,9 @@ AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiNode*& tree, int
     return read_tree(f.get(), static_cast<int64_t>(bytes.size()), tree, command_limit);
 }
 
-void ai_load(Player& player, const std::string& path) {
-    AiNode* tree = nullptr;
-    // Without a character there is no command count to cut to.
-    const int commands =
-        player.chardata ? static_cast<int>(player.chardata->commands.size()) : std::numeric_limits<int>::max();
-    const AiReadResult result = ai_read_file(path, tree, commands);
+AiReadResult ai_load_file(const std::string& path, AiNode*& tree, int command_limit) {
+    tree = nullptr;
+    const AiReadResult result = ai_read_file(path, tree, command_limit);
     auto& unreadable = unreadable_files();
     const auto known = std::find(unreadable.begin(), unreadable.end(), path);
     const bool readable = result == AiReadResult::NoFile || result == AiReadResult::Loaded;
@@ -238,27 +233,22 @@ void ai_load(Player& player, const std::string& path) {
     if (readable && known != unreadable.end()) unreadable.erase(known);
     if (!readable && known == unreadable.end()) unreadable.push_back(path);
     switch (result) {
-        case AiReadResult::NoFile: return;
-        case AiReadResult::CantOpen: report_error("can't load AI data"); return;
+        case AiReadResult::NoFile: break;
+        case AiReadResult::CantOpen: report_error("can't load AI data"); break;
         case AiReadResult::TooLarge:
             report_error(fill_message("can't load AI data: %s is larger than %s bytes",
                                       {path, std::to_string(MaxAiFileSize)}));
-            return;
-        case AiReadResult::Invalid: report_error("invalid AI data"); return;
+            break;
+        case AiReadResult::Invalid: report_error("invalid AI data"); break;
         case AiReadResult::Loaded: break;
     }
-    if (!tree) return;  // a file without nodes keeps the tree the side has
-    // The earlier tree is released; a window still open was deciding from one
-    // of its nodes, so it closes and a new one opens on the next tick.
-    ai_release_tree(player.ai_tree);
-    player.ai_tree = tree;
-    ai_close_window(player);
+    return result;
 }
 
-void ai_save(Player& player, const std::string& path) {
+void ai_save_file(const std::string& path, const AiNode* tree) {
     if (known_unreadable(path)) {
         report_error(fill_message("can't save AI data: %s could not be loaded, it is kept as it is", {path}));
         return;
     }
-    if (!ai_write_file(path, player.ai_tree)) report_error("can't save AI data, disk full?");
+    if (!ai_write_file(path, tree)) report_error("can't save AI data, disk full?");
 }

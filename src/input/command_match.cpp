@@ -1,6 +1,4 @@
 // command_match.cpp: the command recognizer, walking a side's key history backwards.
-#include "character/character.h"
-#include "fight/player.h"
 #include "input/input.h"
 
 namespace {
@@ -144,44 +142,4 @@ bool command_in_history(const Command& command, const KeyState* keybuf, int keyb
         if (pos == oldest) return false;
     }
     return false;
-}
-
-bool tester_commande(Player& player, int index) {
-    if (!player.chardata || index < 0 || index >= static_cast<int>(player.chardata->commands.size()))
-        return false;
-    if (player.is_computer) return ai_command_active(player, index);
-
-    // Once recognised, a command is answered from its window until it runs out.
-    const bool has_window = index < static_cast<int>(player.command_time.size());
-    if (has_window && player.command_time[index] != 0) {
-        player.last_command = index;
-        return true;
-    }
-    int timeleft = 0;
-    if (!command_in_history(player.chardata->commands[index], player.keybuf, player.keybuf_pos,
-                            player.facing, timeleft))
-        return false;
-    if (has_window) player.command_time[index] = timeleft;
-    player.last_command = index;
-    return true;
-}
-
-bool command_test(Player& player, std::string_view name) {
-    if (!player.chardata) return false;
-    const std::vector<Command>& commands = player.chardata->commands;
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (size_t i = 0; i < commands.size(); ++i) {
-        const std::string& candidate = commands[i].name;
-        // Every command state line asks by name, so most candidates must fail
-        // cheaply; names of a family usually differ in their last letter.
-        if (candidate.size() != name.size()) continue;
-        if (!name.empty() && fold(candidate.back()) != fold(name.back())) continue;
-        if (same_word(candidate, name) && tester_commande(player, static_cast<int>(i))) return true;
-    }
-    return false;
-}
-
-void tick_command_times(Player& player) {
-    for (int& left : player.command_time)
-        if (left > 0) --left;
 }

@@ -1,4 +1,4 @@
-// input.h: key history, command files and recognizer, learning computer opponent.
+// input.h: key history, command files and recognizer, the learning opponent's data and files.
 #pragma once
 #include <cstdint>
 #include <limits>
@@ -8,8 +8,6 @@
 
 #include "deffile/deffile.h"
 #include "input/key_state.h"
-
-struct Player;
 
 // key_history.cpp: the 400-tick input ring and the two key maps
 
@@ -33,12 +31,6 @@ KeyState sample_keys(const KeyMap* map, const volatile char* keys);
 // whoever runs it (the shell from the keyboard and key scripts, a replay from its file) sets
 // these first, so that a fight depends on them alone.
 extern KeyState tick_keys[2];
-// Moves keybuf_pos on and records `keys` there.
-void update_input(Player& player, const KeyState& keys);
-// The same with the side's keys sampled from Allegro's `key` (tests and tools drive it so).
-void update_input(Player& player);
-// Round start: key map set again, history cleared, keybuf_pos 0.
-void reset_key_history(Player& player, const KeyMap* map);
 
 // command_file.cpp: command sections and the command text compiler
 
@@ -96,12 +88,6 @@ inline constexpr const char* HoldDown = "holddown";
 // timeleft receives the ticks that remained of its window.
 bool command_in_history(const Command& command, const KeyState* keybuf, int keybuf_pos,
                         int facing, int& timeleft);
-// The recognizer for command `index` of the player's character.
-bool tester_commande(Player& player, int index);
-// True when a command of that name (letter case ignored) is active.
-bool command_test(Player& player, std::string_view name);
-// Step 4 of a fighter's tick: every running command window loses one tick.
-void tick_command_times(Player& player);
 
 // ai_tree.cpp: the learning opponent's scores, one node per state of the opponent
 
@@ -120,7 +106,7 @@ struct AiSituation {
 };
 
 // Nodes form a doubly linked list sorted by key, ascending towards `higher`.
-// They are owned by the input module; players hold plain pointers.
+// A side's list is owned through its Player::ai_tree.
 struct AiNode {
     AiNode* lower = nullptr;
     AiNode* higher = nullptr;
@@ -147,16 +133,7 @@ int ai_situation_index(const AiNode& node, float own_x, float enemy_x, int enemy
 int ai_good(const AiSituation& situation, int index);
 int ai_bad(const AiSituation& situation, int index);
 
-// ai_step.cpp: decision windows and learning
-
-// Step 1 of a fighter's tick; `now` is the fight tick counter (Match.tick_count).
-void ai_step(Player& player, int now);
-// No window open: the snapshots 0, no node in use. A new window opens on the next step.
-void ai_close_window(Player& player);
-// What the recognizer answers for a computer side.
-bool ai_command_active(const Player& player, int index);
-
-// ai_file.cpp, ai_pairing.cpp: the data file of one ordered pairing
+// ai_file.cpp: the data file of one ordered pairing
 
 // "Vostri60701.exe" and its zero in 16 bytes, then 16 zero bytes.
 constexpr int AiHeaderSize = 32;
@@ -172,10 +149,6 @@ constexpr int MaxAiNodes = 10000;
 // `ai` file, or its roster DEF with the extension "ai" when that is empty.
 std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fullname,
                          std::string_view enemy_bare_name);
-// The name above for a side and its enemy, from their roster entries. Defined by
-// the roster code beside RosterEntry, which holds the files it is built from;
-// empty when a side has no roster entry or no enemy.
-std::string ai_file_name(const Player& player);
 // The file's bytes for a tree (header, then nodes from the lowest key up).
 std::vector<uint8_t> ai_serialise(const AiNode* tree);
 // Writes beside the target and renames over it, keeping its mode; false leaves
@@ -188,19 +161,9 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree,
 // The same from a learning file's bytes in memory (a replay keeps them).
 AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiNode*& tree,
                            int command_limit = std::numeric_limits<int>::max());
-// Missing file: nothing happens. A file with nodes replaces the side's tree. A
-// file that exists but fails to load is never saved over for the rest of the run.
-void ai_load(Player& player);
-void ai_load(Player& player, const std::string& path);
+// A pairing's file read for a side: `tree` gets its nodes (null when none or on failure) and
+// each failure is reported. A file that exists but fails to load is never saved over for the
+// rest of the run, until a later load reads it (or finds it gone).
+AiReadResult ai_load_file(const std::string& path, AiNode*& tree, int command_limit);
 // Reports "can't save AI data, disk full?" when the file cannot be written.
-void ai_save(Player& player);
-void ai_save(Player& player, const std::string& path);
-
-// When set, a side's loads and saves of its pairing's data go through these: a replay hands
-// each load the data its recording loaded and saves nothing; a recording is told of each load.
-struct AiPairingHooks {
-    void (*load)(Player& player) = nullptr;                        // instead of reading the file
-    void (*loaded)(const Player& player, bool replaced) = nullptr;  // after reading it
-    bool saves_off = false;
-};
-extern AiPairingHooks ai_pairing_hooks;
+void ai_save_file(const std::string& path, const AiNode* tree);

@@ -1,7 +1,6 @@
 // key_history.cpp: the two key maps and the 400-tick ring of each side's key states.
 #include <allegro.h>
 
-#include "fight/player.h"
 #include "input/input.h"
 
 KeyMap p1_keymap;
@@ -50,17 +49,4 @@ KeyState sample_keys(const KeyMap* map, const volatile char* keys) {
     KeyState state;
     if (map) record_key_state(state, *map, keys);
     return state;
-}
-
-void update_input(Player& player, const KeyState& keys) {
-    player.keybuf_pos = ring_next(player.keybuf_pos);
-    player.keybuf[player.keybuf_pos] = keys;
-}
-
-void update_input(Player& player) { update_input(player, sample_keys(player.keymap, key)); }
-
-void reset_key_history(Player& player, const KeyMap* map) {
-    player.keymap = map;
-    for (KeyState& entry : player.keybuf) entry = KeyState{};
-    player.keybuf_pos = 0;
 }

@@ -5,6 +5,7 @@
 #include "app/match.h"
 #include "app/scene.h"
 #include "fight/player.h"
+#include "fight/player_input.h"
 #include "input/input.h"
 #include "screens/screens.h"
 

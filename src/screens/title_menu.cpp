@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "fight/player.h"
+#include "fight/player_input.h"
 #include "input/input.h"
 #include "screens/screens.h"
 

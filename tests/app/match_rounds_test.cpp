@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/ai_pairing.h"
+#include "fight/ai.h"
 #include "match_fixture.h"
 
 namespace {

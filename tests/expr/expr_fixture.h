@@ -9,6 +9,7 @@
 #include "app/scene.h"
 #include "character/character.h"
 #include "expr/expr.h"
+#include "fight/expr_eval.h"
 #include "fight/explod.h"
 #include "fight/player.h"
 #include "input/input.h"

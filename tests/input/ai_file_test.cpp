@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/ai.h"
 #include "character/character.h"
 #include "error_capture.h"
 #include "fight/player.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/player_input.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "input/input.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "fight/player_input.h"
 #include "fight/player.h"
 #include "input/input.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/player_input.h"
 #include "../stage/sprite_fixture.h"
 #include "app/app.h"
 #include "app/match.h"

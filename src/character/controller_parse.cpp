@@ -5,7 +5,9 @@
 #include <unordered_map>
 
 #include "deffile/deffile.h"
-#include "fight/fight.h"
+#include "character/character.h"
+#include "character/controller_catalogue.h"
+#include "expr/expr.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-// eval.cpp: the integer and float evaluators of compiled trees, and the rule
+// expr_eval.cpp: the integer and float evaluators of compiled trees, and the rule
 // that decides whether a trigger holds.
 #include "deffile/deffile.h"
 #include "expr/expr.h"
-#include "expr/expr_internal.h"
+#include "fight/expr_eval.h"
+#include "fight/expr_eval_internal.h"
 #include "fight/player.h"
-#include "input/input.h"
+#include "fight/player_input.h"
 
 namespace {
 
@@ -214,6 +215,20 @@ float ifelse_float(const Player& player, const ExprNode& node) {
     return exec_fbtree(player, selected);
 }
 
+// A symbol standing for its own code has that value in integer evaluation only.
+int32_t name_int(const Player& player, const ExprNode& node) {
+    if (!node.trigger) return UndefinedValue;
+    if (node.trigger->own_value) return node.code;
+    const IntReader read = trigger_readers(*node.trigger).int_value;
+    return read ? read(player, node) : UndefinedValue;
+}
+
+float name_float(const Player& player, const ExprNode& node) {
+    if (!node.trigger || node.trigger->own_value) return UndefinedFloat;
+    const FloatReader read = trigger_readers(*node.trigger).float_value;
+    return read ? read(player, node) : UndefinedFloat;
+}
+
 }  // namespace
 
 int32_t exec_btree(const Player& player, const ExprNode* node) {
@@ -223,7 +238,7 @@ int32_t exec_btree(const Player& player, const ExprNode* node) {
         case NodeIfElse: return ifelse_int(player, *node);
         case NodeOperator: return operator_int(player, *node);
         case NodeName:
-            return node->trigger && node->trigger->int_value ? node->trigger->int_value(player, *node) : UndefinedValue;
+            return name_int(player, *node);
         case NodeConst: return constant_int(player, node->code);
         default: return UndefinedValue;
     }
@@ -238,8 +253,7 @@ float exec_fbtree(const Player& player, const ExprNode* node) {
         case NodeConst: return constant_float(player, node->code);
         case NodeIfElse: return ifelse_float(player, *node);
         case NodeName:
-            return node->trigger && node->trigger->float_value ? node->trigger->float_value(player, *node)
-                                                               : UndefinedFloat;
+            return name_float(player, *node);
         default: return UndefinedFloat;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fight/ai.h"
 #include "fight/fight_random.h"
 #include "character/character.h"
 #include "fight/player.h"

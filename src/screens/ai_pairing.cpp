@@ -1,7 +1,8 @@
 // ai_pairing.cpp: loading and saving a side's opponent data under the name of its current pairing,
 // or, in a replay, from what its recording loaded.
+#include "fight/ai.h"
 #include "fight/player.h"
-#include "input/input.h"
+#include "screens/ai_pairing.h"
 
 AiPairingHooks ai_pairing_hooks;
 

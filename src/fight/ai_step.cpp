@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "fight/ai.h"
 #include "fight/fight_random.h"
 #include "character/character.h"
 #include "fight/player.h"
