@@ -6,9 +6,6 @@
 #include "fight/effects.h"
 #include "stage/camera.h"
 
-EffectAnimList announce_anims;
-EffectTextList announce_texts;
-EffectAnimList spark_list = {{}, EffectPlacement::World};
 
 namespace {
 

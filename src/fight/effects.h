@@ -77,11 +77,11 @@ struct EffectTextList {
     bool operator==(const EffectTextList&) const = default;
 };
 
-// Filled by the round flow; drawn by effect_draw_layer.
-extern EffectAnimList announce_anims;
-extern EffectTextList announce_texts;
-// Filled by hit resolution through spark_add. The match's spark list.
-extern EffectAnimList spark_list;
+// The fight's effect lists, in fight_state (fight/fight_state.h). Announcements are filled by the
+// round flow, sparks by hit resolution through spark_add; effect_draw_layer draws them.
+extern EffectAnimList& announce_anims;
+extern EffectTextList& announce_texts;
+extern EffectAnimList& spark_list;
 
 // Appends the item, or drops it when it cannot be shown (empty text, negative
 // action number, action not found in the list it names).

@@ -37,7 +37,7 @@ struct SoundRequest {
 // Sounds waiting to start, in the order they were queued (the sound code queues and starts
 // them). Records still waiting when a match ends stay and play during the next match's first
 // ticks. Part of the fight's state: a restore puts back the sounds that were waiting.
-extern std::list<SoundRequest> sound_queue;
+extern std::list<SoundRequest>& sound_queue;  // fight_state.sound_queue
 
 // ---------------------------------------------------------------------------
 // expr_items.cpp: reading items of compiled pairs and lists
@@ -53,7 +53,7 @@ int code_count(const ExprNode* tree);
 // state_machine.cpp: one fighter's tick
 // Fight ticks run since start-up; the match flow counts them, the learning opponent times its
 // decision windows by them.
-extern int fight_tick_count;
+extern int32_t& fight_tick_count;  // fight_state.fight_tick_count
 // A trigger group's lines ANDed in file order, every line evaluated; no line never holds.
 bool group_holds(const Player& player, const TriggerGroup& group);
 bool controller_fires(const Player& player, const StateController& controller);

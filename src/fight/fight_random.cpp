@@ -8,12 +8,11 @@ constexpr int32_t Separation = 3;
 
 }  // namespace
 
-// Unseeded, the C library draws as if seeded with 1.
-FightRandom fight_random = [] {
+FightRandom fight_random_seeded(uint32_t seed) {
     FightRandom random;
-    fight_random_seed(random, 1);
+    fight_random_seed(random, seed);
     return random;
-}();
+}
 
 void fight_random_seed(FightRandom& random, uint32_t seed) {
     if (seed == 0) seed = 1;

@@ -20,6 +20,10 @@ void fight_random_seed(FightRandom& random, uint32_t seed);
 // 0 to FightRandomMax.
 int32_t fight_random_next(FightRandom& random);
 
-// The fight's generator. Seeded at start-up from --seed (or the time).
-extern FightRandom fight_random;
+// Unseeded, the C library draws as if seeded with 1.
+FightRandom fight_random_seeded(uint32_t seed);
+
+// The fight's generator, fight_state.random (fight/fight_state.h). Seeded at start-up from
+// --seed (or the time).
+extern FightRandom& fight_random;
 inline int32_t fight_rand() { return fight_random_next(fight_random); }

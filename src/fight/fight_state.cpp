@@ -45,46 +45,47 @@ void restore_ai(Player& player, const AiData& in) {
 
 }  // namespace
 
+FightState fight_state;
+
+Player& P1 = fight_state.players[0];
+Player& P2 = fight_state.players[1];
+Match& match = fight_state.match;
+EffectAnimList& announce_anims = fight_state.announce_anims;
+EffectTextList& announce_texts = fight_state.announce_texts;
+EffectAnimList& spark_list = fight_state.spark_list;
+std::list<SoundRequest>& sound_queue = fight_state.sound_queue;
+FightRandom& fight_random = fight_state.random;
+int32_t& fight_tick_count = fight_state.fight_tick_count;
+
 void fight_save(FightState& out) {
-    out.players[0] = P1;
-    out.players[1] = P2;
+    out = fight_state;
     for (int side = 0; side < 2; ++side) {
-        save_ai(side == 0 ? P1 : P2, out.ai[side]);
+        save_ai(fight_state.players[side], out.ai[side]);
         // The snapshot never points at live learning nodes: they may be freed before a restore.
         out.players[side].ai_tree = nullptr;
         out.players[side].ai_node = nullptr;
     }
-    out.match = match;
     out.camera = camera;
-    out.announce_anims = announce_anims;
-    out.announce_texts = announce_texts;
-    out.spark_list = spark_list;
-    out.sound_queue = sound_queue;
     out.background.clear();
     if (const auto* elements = stage_elements())
         for (const BackgroundElement& e : *elements) out.background.push_back({e.anim_frame, e.anim_ticks, e.position});
-    out.random = fight_random;
-    out.fight_tick_count = fight_tick_count;
 }
 
 void fight_restore(const FightState& in) {
-    Player* const sides[2] = {&P1, &P2};
+    AiNode* trees[2], *nodes[2];
     for (int side = 0; side < 2; ++side) {
-        Player& live = *sides[side];
-        AiNode* tree = live.ai_tree;
-        AiNode* node = live.ai_node;
-        live = in.players[side];
+        trees[side] = fight_state.players[side].ai_tree;
+        nodes[side] = fight_state.players[side].ai_node;
+    }
+    fight_state = in;
+    for (int side = 0; side < 2; ++side) {
+        Player& live = fight_state.players[side];
         // A side without saved learning data keeps its own.
-        live.ai_tree = tree;
-        live.ai_node = in.ai[side].present ? nullptr : node;
+        live.ai_tree = trees[side];
+        live.ai_node = in.ai[side].present ? nullptr : nodes[side];
         restore_ai(live, in.ai[side]);
     }
-    match = in.match;
     camera = in.camera;
-    announce_anims = in.announce_anims;
-    announce_texts = in.announce_texts;
-    spark_list = in.spark_list;
-    sound_queue = in.sound_queue;
     if (auto* elements = stage_elements()) {
         const size_t count = std::min(elements->size(), in.background.size());
         for (size_t i = 0; i < count; ++i) {
@@ -94,8 +95,6 @@ void fight_restore(const FightState& in) {
             e.position = in.background[i].position;
         }
     }
-    fight_random = in.random;
-    fight_tick_count = in.fight_tick_count;
 }
 
 bool fight_states_equal(const FightState& a, const FightState& b) {

@@ -36,19 +36,25 @@ struct AiData {
     bool window_node = false;
 };
 
+// The fight in progress is one of these, `fight_state`; P1, P2, match, the effect lists,
+// sound_queue, fight_random and fight_tick_count name its parts. A copy is a saved fight.
 struct FightState {
     Player players[2];  // P1, P2
     Match match;
-    Camera camera;
     EffectAnimList announce_anims;
     EffectTextList announce_texts;
-    EffectAnimList spark_list;
+    EffectAnimList spark_list{{}, EffectPlacement::World};
     std::list<SoundRequest> sound_queue;
-    std::vector<BgMotion> background;  // the stage's elements, in file order
-    FightRandom random;
+    FightRandom random = fight_random_seeded(1);
     int32_t fight_tick_count = 0;
+    // The camera (stage/camera.h) and the background elements' motion live beside the stage,
+    // whose drawing reads them; a save copies them here and a restore puts them back.
+    Camera camera;
+    std::vector<BgMotion> background;  // the stage's elements, in file order
     AiData ai[2];
 };
+
+extern FightState fight_state;
 
 // Copies the fight in progress out into `out`. Reusing one `out` keeps its storage, so a save
 // in the middle of a fight allocates nothing.

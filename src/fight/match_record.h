@@ -112,4 +112,5 @@ struct Match {
     bool operator==(const Match&) const = default;
 };
 
-inline Match match;
+// The match in progress: fight_state.match (fight/fight_state.h).
+extern Match& match;

@@ -9,8 +9,6 @@
 #include "fight/player_input.h"
 #include "stage/stage.h"
 
-Player P1;
-Player P2;
 
 namespace {
 

@@ -154,8 +154,9 @@ struct Player {
     bool operator==(const Player&) const = default;
 };
 
-extern Player P1;
-extern Player P2;
+// The two sides of the fight in progress: fight_state.players (fight/fight_state.h).
+extern Player& P1;
+extern Player& P2;
 
 inline bool special_flag(const Player& player, int code) { return player.special[code - FlagIntro] != 0; }
 inline void set_special_flag(Player& player, int code, bool on) { player.special[code - FlagIntro] = on ? 1 : 0; }

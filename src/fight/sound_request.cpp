@@ -2,7 +2,6 @@
 #include "fight/controller_params.h"
 #include "fight/fight.h"
 
-std::list<SoundRequest> sound_queue;
 
 namespace {
 

@@ -77,7 +77,6 @@ void advance_clocks(Player& player) {
 
 }  // namespace
 
-int fight_tick_count = 0;
 
 bool group_holds(const Player& player, const TriggerGroup& group) {
     const std::vector<ExprTree>& lines = group.lines;
