@@ -8,73 +8,13 @@
 #include <string>
 #include <vector>
 
-// GameMode codes, the values of Game::mode. Screens return them as their next mode.
-enum : int {
-    ModeFirstStart = 10,
-    ModeSecondStart = 20,
-    ModeTitle = 30,
-    ModeArcade = 40,
-    ModeVersus = 50,
-    ModeTeamArcade = 60,
-    ModeTeamVersus = 70,
-    ModeTeamCoop = 80,
-    ModeSurvival = 90,
-    ModeSurvivalCoop = 100,
-    ModeTraining = 110,
-    ModeWatch = 120,
-    ModeOptions = 130,
-    ModeLeave = 200
-};
-using GameMode = int;
+#include "audio/audio.h"
+#include "screens/game.h"
 
 // Shown as the window title and at the bottom of every frame.
 constexpr const char* ProductAddress = "https://vostri.example.org";
 
-constexpr int FrameBufferWidth = 640, FrameBufferHeight = 480;
-constexpr int SceneWidth = 320, SceneHeight = 240;
 constexpr int MaxPendingTicks = 60;
-
-// Each hold counter counts the consecutive ticks its key condition has held, 0 while
-// it does not. Consumers test "== 1" so that holding a key never repeats its action.
-struct Game {
-    int32_t hold_enter = 0;
-    int32_t hold_esc = 0;
-    int32_t hold_ctrl_c = 0;
-    int32_t hold_ctrl_d = 0;
-    int32_t hold_down = 0;
-    int32_t hold_space = 0;
-    int32_t hold_up = 0;
-    int32_t hold_v = 0;
-    int32_t hold_p = 0;
-    int32_t hold_alt_enter = 0;
-    int32_t hold_f1 = 0;
-    int32_t hold_scroll_lock = 0;
-    int32_t hold_shift_f1 = 0;
-    int32_t hold_shift_f2 = 0;
-    int32_t hold_ctrl_s = 0;
-    int32_t hold_ctrl_l = 0;
-    int32_t mode = 0;               // GameMode; start-up sets ModeFirstStart
-    uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
-    int32_t ticks_per_second = 60;  // fixed logic rate
-};
-
-// run_log.cpp: a headless run's text logs, every write checked. A failed write prints
-// "vostri: can't write the WHAT PATH: reason" once and ends the run (exit code 1).
-struct RunLogCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-struct RunLog {
-    const char* what;  // "state log", "sound log"
-    std::string path{};
-    std::unique_ptr<std::FILE, RunLogCloser> file{};
-    bool failed = false;
-};
-bool run_log_open(RunLog& log, const std::string& path, std::string& error);
-// Writes `line` and a newline; `flush` puts it on disk at once.
-void run_log_write(RunLog& log, const std::string& line, bool flush);
-void run_log_close(RunLog& log);
-// False once any log lost a line: the run's exit code is then 1.
-bool run_logs_complete();
 
 // options.cpp: the command line. Without arguments the program runs as a player expects;
 // the options drive headless, scripted runs for tests and tools.
@@ -161,7 +101,6 @@ int run_check(const RunOptions& options);
 int run_bench(const RunOptions& options);
 
 // shell.cpp: the shell's globals, start-up and the main loop.
-extern Game game;
 extern std::atomic<int32_t> pending_ticks;  // raised by tick_timer, never above MaxPendingTicks
 extern int32_t screenshot_no;               // next screenshot's number, from 1 in every run
 extern std::atomic<int32_t> frames_this_second, frames_last_second;
@@ -171,9 +110,6 @@ extern uint8_t fullscreen_on;      // Alt+Enter
 extern uint8_t paused;             // F1 in the arcade
 extern uint8_t show_player_debug;  // Ctrl+D in a fight
 extern uint8_t show_clsn;          // Ctrl+C in a fight
-extern BITMAP* frame_buffer;       // 640x480, what is presented; created once by game_init
-extern BITMAP* scene_buffer;       // 320x240, where screens compose before stretching
-extern int mask_colour;            // makecol(255, 0, 255)
 
 // Timer callbacks (Allegro's timer thread); they only raise and copy counters.
 void tick_timer();

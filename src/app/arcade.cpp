@@ -109,7 +109,7 @@ bool arcade_start_fight(const RunOptions& options) {
     fight_setup.pending = true;
     arcade.fight_run = 1;
     arcade.step = StepSelect;
-    arcade.versus_wait = Motif.vs.time;
+    versus_screen.wait = Motif.vs.time;
     return true;
 }
 
@@ -132,7 +132,7 @@ ArcadeStep select_tick_standin(Game& g) {
 ArcadeStep versus_tick(Game& g) {
     if (!paused || g.hold_scroll_lock == 1) {
         bg_tick(Motif.versus_bg);
-        if (arcade.versus_wait <= 0) {
+        if (versus_screen.wait <= 0) {
             // A side without a character cannot fight: back to the choice.
             if (!P1.roster_entry || !P1.roster_entry->info || !P2.roster_entry || !P2.roster_entry->info)
                 return StepSelect;
@@ -144,7 +144,7 @@ ArcadeStep versus_tick(Game& g) {
             if (arcade.fight_run) train_match_start();
             return StepFight;
         }
-        arcade.versus_wait--;
+        versus_screen.wait--;
     }
     if (g.hold_f1 == 1) paused = paused ? 0 : 1;
     return StepVersus;

@@ -30,9 +30,3 @@ void camera_update() {
     else if (camera.y > s.boundlow)
         camera.y = s.boundlow;
 }
-
-void choose_stage(Stage& stage, const FileName& file) {
-    load_stage_background(stage, file);
-    bg_link(stage.background);
-    camera.stage = &stage;
-}

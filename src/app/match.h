@@ -9,25 +9,16 @@
 
 #include "deffile/deffile.h"
 #include "fight/match_record.h"
+#include "screens/game.h"
 
-struct Game;
 struct Player;
 struct RunOptions;
 struct HudRound;
-
-// ArcadeStep codes, the values of Arcade::step.
-enum : int {
-    StepLeave = 200,  // back to the title menu
-    StepFight = 500,
-    StepSelect = 600,
-    StepVersus = 700,
-};
-using ArcadeStep = int;
+struct SoundArchive;
 
 // The arcade mode's own state.
 struct Arcade {
     ArcadeStep step = StepSelect;
-    int32_t versus_wait = 0;  // ticks left on the versus screen
     // A --fight run: step 600 passes straight to the versus step with the given set-up, and
     // the program ends after the match.
     uint8_t fight_run = 0;
@@ -64,7 +55,8 @@ FileName motif_fight_file();
 void match_setup();
 // Step 500, once per logic tick; returns the next step.
 ArcadeStep fight_tick(Game& g);
-// Runs the current round phase once; returns StepSelect when the match is over.
+// Runs the current round phase once, then starts the samples it asked for; returns StepSelect
+// when the match is over.
 ArcadeStep run_round_phase();
 // The world step of phases 820 and 830 (hits, both fighters, pushing, contacts, camera).
 void world_step(bool release);
@@ -83,6 +75,16 @@ void show_result_text();
 std::string format_announcement(std::string_view format, const std::string* arg);
 // Learning data at match end (same character: the winner's side alone, if the computer plays it).
 void save_learning_data();
+
+// fight_sounds.cpp: the sounds of a fight tick
+
+// Appends a record that plays (archive, group, number) once its delay has run down.
+void queue_sound(const SoundArchive* archive, int32_t group, int32_t number, int32_t delay);
+// Once per unpaused fight tick, before the round logic: a record queued with delay n during a
+// tick asks for its sample (sample_starts) n + 1 ticks later.
+void sound_queue_tick();
+// Starts the samples the tick asked for, in order, and empties sample_starts.
+void start_fight_samples();
 
 // state_log.cpp: --state-log, one line per logic tick
 // flush_ticks: each line goes to disk at once, for whoever follows a run in a window as it

@@ -7,7 +7,6 @@
 #include "app/app.h"
 #include "app/match.h"
 #include "app/scene.h"
-#include "app/sound.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "input/input.h"
@@ -304,9 +303,15 @@ void world_step(bool release) {
 }
 
 ArcadeStep run_round_phase() {
+    ArcadeStep next = StepFight;
     for (const PhaseRow& row : phase_table)
-        if (row.phase == match.phase) return row.run();
-    return StepFight;
+        if (row.phase == match.phase) {
+            next = row.run();
+            break;
+        }
+    // Whatever the tick asked to hear starts now, in the order it asked.
+    start_fight_samples();
+    return next;
 }
 
 ArcadeStep fight_tick(Game& g) {

@@ -13,7 +13,7 @@
 #include "app/match.h"
 #include "app/replay.h"
 #include "app/scene.h"
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "deffile/deffile.h"
 #include "fight/fight_random.h"
 #include "fight/player.h"
@@ -21,7 +21,6 @@
 #include "screens/screens.h"
 #include "input/input.h"
 
-Game game;
 std::atomic<int32_t> pending_ticks{1};  // the first pass of the loop runs one tick at once
 int32_t screenshot_no = 1;
 std::atomic<int32_t> frames_this_second{0}, frames_last_second{0};
@@ -31,9 +30,6 @@ uint8_t fullscreen_on = 0;
 uint8_t paused = 0;
 uint8_t show_player_debug = 0;
 uint8_t show_clsn = 0;
-BITMAP* frame_buffer = nullptr;
-BITMAP* scene_buffer = nullptr;
-int mask_colour = 0;
 int64_t ticks_run = 0;
 
 namespace {
@@ -158,6 +154,8 @@ void fps_timer() { frames_last_second = frames_this_second.exchange(0); }
 void tps_timer() { ticks_last_second = ticks_this_second.exchange(0); }
 
 bool prepare_run(const RunOptions& options, std::string& error) {
+    // A log that lost a line ends the run.
+    set_run_log_failure_action([] { game.quit = 1; });
     key_script_loaded = false;
     if (!options.keys_path.empty()) {
         if (!load_key_script(options.keys_path, key_script, error)) return false;
@@ -312,6 +310,7 @@ void toggle_screen_mode() {
 
 void logic_tick(Game& g) {
     ticks_run++;
+    set_sound_log_tick(ticks_run);
     if (key_script_loaded) apply_key_script(key_script, ticks_run, key);
     apply_p1_key_script(ticks_run, key);
     replay_tick_begin(g);

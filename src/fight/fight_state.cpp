@@ -60,6 +60,7 @@ void fight_save(FightState& out) {
     out.announce_texts = announce_texts;
     out.spark_list = spark_list;
     out.sound_queue = sound_queue;
+    out.sample_starts = sample_starts;
     out.background.clear();
     if (const auto* elements = stage_elements())
         for (const BackgroundElement& e : *elements) out.background.push_back({e.anim_frame, e.anim_ticks, e.position});
@@ -85,6 +86,7 @@ void fight_restore(const FightState& in) {
     announce_texts = in.announce_texts;
     spark_list = in.spark_list;
     sound_queue = in.sound_queue;
+    sample_starts = in.sample_starts;
     if (auto* elements = stage_elements()) {
         const size_t count = std::min(elements->size(), in.background.size());
         for (size_t i = 0; i < count; ++i) {
@@ -109,5 +111,6 @@ bool fight_states_equal(const FightState& a, const FightState& b) {
     }
     return a.match == b.match && a.camera == b.camera && a.announce_anims == b.announce_anims &&
            a.announce_texts == b.announce_texts && a.spark_list == b.spark_list && a.sound_queue == b.sound_queue &&
+           a.sample_starts == b.sample_starts &&
            a.background == b.background && a.random == b.random && a.fight_tick_count == b.fight_tick_count;
 }

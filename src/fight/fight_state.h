@@ -44,6 +44,7 @@ struct FightState {
     EffectTextList announce_texts;
     EffectAnimList spark_list;
     std::list<SoundRequest> sound_queue;
+    std::vector<SampleStart> sample_starts;
     std::vector<BgMotion> background;  // the stage's elements, in file order
     FightRandom random;
     int32_t fight_tick_count = 0;

@@ -13,7 +13,7 @@
 #include "app/app.h"
 #include "app/match.h"
 #include "app/scene.h"
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "input/input.h"

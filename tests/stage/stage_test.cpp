@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/scene.h"
+#include "screens/screens.h"
 #include "error_capture.h"
 #include "sprite_fixture.h"
 #include "stage/stage.h"
