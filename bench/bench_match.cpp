@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "audio/audio.h"
 #include "character/character.h"
 #include "fight/fight.h"

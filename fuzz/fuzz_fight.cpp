@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "harness.h"

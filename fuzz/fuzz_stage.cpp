@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/app.h"
-#include "app/scene.h"
+#include "match/scene.h"
 #include "assets/assets.h"
 #include "harness.h"
 #include "sample_content.h"

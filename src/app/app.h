@@ -41,7 +41,6 @@ struct RunOptions {
     bool p1_cpu = false;       // --p1-cpu: the computer plays P1 too in --fight matches
     int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
     bool check = false;        // --check: load everything, report, exit; nothing is played
-    int64_t bench = 0;         // --bench: repetitions of each speed figure, 0: no bench run
     std::string record;        // --record: the replay file to write, empty: none
     std::string replay;        // --replay: the replay file to play, empty: none
 };
@@ -95,11 +94,6 @@ bool training_run();
 // Runs instead of the game, after prepare_run; of the other options only --dir matters.
 int run_check(const RunOptions& options);
 
-// bench_run.cpp: --bench N measures, headless in the game folder, the fight tick, the fight,
-// title and select frames, the start to the title, each character's first load and a match's
-// peak memory, N repetitions each, and prints them as a table beside their floors and targets.
-int run_bench(const RunOptions& options);
-
 // shell.cpp: the shell's globals, start-up and the main loop.
 extern std::atomic<int32_t> pending_ticks;  // raised by tick_timer, never above MaxPendingTicks
 extern int32_t screenshot_no;               // next screenshot's number, from 1 in every run
@@ -107,9 +101,6 @@ extern std::atomic<int32_t> frames_this_second, frames_last_second;
 extern std::atomic<int32_t> ticks_this_second, ticks_last_second;
 extern uint8_t vsync_on;           // V
 extern uint8_t fullscreen_on;      // Alt+Enter
-extern uint8_t paused;             // F1 in the arcade
-extern uint8_t show_player_debug;  // Ctrl+D in a fight
-extern uint8_t show_clsn;          // Ctrl+C in a fight
 
 // Timer callbacks (Allegro's timer thread); they only raise and copy counters.
 void tick_timer();
@@ -145,3 +136,13 @@ void present_frame();
 void draw_info_line(uint8_t vsync);
 void take_screenshot();
 void toggle_screen_mode();
+
+// state_log.cpp: --state-log, one line per logic tick
+// flush_ticks: each line goes to disk at once, for whoever follows a run in a window as it
+// plays; a headless run leaves the lines to the buffer.
+bool state_log_open(const std::string& path, bool flush_ticks, std::string& error);
+void state_log_tick(int64_t tick);
+void state_log_close();
+// The line for one tick, without its line feed.
+std::string state_log_line(int64_t tick);
+extern const char* const StateLogHeader;

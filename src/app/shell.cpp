@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/match.h"
 #include "app/replay.h"
-#include "app/scene.h"
 #include "audio/audio.h"
 #include "deffile/deffile.h"
 #include "fight/fight_random.h"
 #include "fight/player.h"
+#include "input/input.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
-#include "input/input.h"
 
 std::atomic<int32_t> pending_ticks{1};  // the first pass of the loop runs one tick at once
 int32_t screenshot_no = 1;
@@ -27,9 +27,6 @@ std::atomic<int32_t> frames_this_second{0}, frames_last_second{0};
 std::atomic<int32_t> ticks_this_second{0}, ticks_last_second{0};
 uint8_t vsync_on = 0;
 uint8_t fullscreen_on = 0;
-uint8_t paused = 0;
-uint8_t show_player_debug = 0;
-uint8_t show_clsn = 0;
 int64_t ticks_run = 0;
 
 namespace {
@@ -90,6 +87,13 @@ constexpr ModeRow mode_table[] = {
     {ModeOptions, nullptr, "OPTIONS mode is not supported yet"},
     {ModeLeave, leave_logic, nullptr},
 };
+
+// Training plays its matches on the same set-up; a replay of several matches sets each one up
+// as its file says.
+bool next_fight_match() {
+    return train_next_match() ||
+           (replay_next_fight(run_options) && arcade_choose_fight(run_options.fight, run_options.pal1, run_options.pal2));
+}
 
 bool shift_held() { return key[KEY_LSHIFT] || key[KEY_RSHIFT]; }
 bool ctrl_held() { return key[KEY_LCONTROL] || key[KEY_RCONTROL]; }
@@ -264,9 +268,10 @@ bool game_init(const RunOptions& options) {
     arcade.step = StepSelect;
     select_init();
     versus_init();
+    fight_run_hooks = {train_match_start, next_fight_match};
     // --fight skips the title: the arcade starts at once with the given set-up.
     if (!options.fight.empty()) {
-        if (!arcade_start_fight(options)) return false;
+        if (!arcade_start_fight(options.fight, options.pal1, options.pal2)) return false;
         game.mode = ModeArcade;
     }
     return true;

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "fight/fight_state.h"
-#include "app/match.h"
-#include "app/scene.h"
 #include "error_capture.h"
+#include "fight/fight_state.h"
+#include "match/match.h"
+#include "match/scene.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +80,7 @@ protected:
         fight.fight = {pairing.p1 + "/" + pairing.p1 + ".def", pairing.p2 + "/" + pairing.p2 + ".def", pairing.stage};
         for (std::string& file : fight.fight)
             if (file.rfind("stages/", 0) != 0) file = "chars/" + file;
-        ASSERT_TRUE(arcade_start_fight(fight));
+        ASSERT_TRUE(arcade_start_fight(fight.fight, fight.pal1, fight.pal2));
         game.mode = ModeArcade;
         two_people_ = two_people;
         // The versus screen and the match set-up, then the round's start.

@@ -8,8 +8,8 @@
 
 #include "../audio/sound_fixture.h"
 #include "../fight/rig.h"
-#include "app/match.h"
 #include "fight/fight.h"
+#include "match/match.h"
 #include "stage/camera.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "../stage/sprite_fixture.h"
 #include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "fight/player.h"
 #include "input/input.h"
 #include "screens/screens.h"

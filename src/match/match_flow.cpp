@@ -4,12 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "input/input.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
 #include "stage/stage.h"

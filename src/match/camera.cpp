@@ -2,8 +2,8 @@
 // and the keypad nudges.
 #include <cstdint>
 
-#include "app/scene.h"
 #include "fight/player.h"
+#include "match/scene.h"
 
 // A stage's bounds may reach the ends of an int; a nudge there stops instead of wrapping.
 void debug_camera_keys() {

@@ -1,7 +1,7 @@
 // fight_sounds.cpp: the sounds of a fight tick: the delayed-sound queue of the announcements,
 // and the start, once the tick is over, of every sample the tick asked for.
-#include "app/match.h"
 #include "fight/fight.h"
+#include "match/match.h"
 
 void queue_sound(const SoundArchive* archive, int32_t group, int32_t number, int32_t delay) {
     SoundRequest& record = sound_queue.emplace_back();

@@ -1,18 +1,18 @@
 // match.h: the arcade mode and the match flow: arcade steps, the rounds' phases run (the
 // records and timers they use are in fight/match_record.h), the headless fight set-up and the
-// state log. The round flow's timings and announcements come from the fight HUD's [Round]
-// (screens/hud.h).
+// sounds of a fight tick. The round flow's timings and announcements come from the fight HUD's
+// [Round] (screens/hud.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deffile/deffile.h"
 #include "fight/match_record.h"
 #include "screens/game.h"
 
 struct Player;
-struct RunOptions;
 struct HudRound;
 struct SoundArchive;
 
@@ -25,6 +25,21 @@ struct Arcade {
 };
 
 inline Arcade arcade;
+
+// What the shell adds to a --fight run's matches (training, replays); unset, a run is one match.
+struct FightRunHooks {
+    void (*match_start)() = nullptr;  // after each match's set-up
+    // At each match's end: true when another match follows (its set-up chosen again, if it
+    // changes, through arcade_choose_fight); false ends the run.
+    bool (*next_match)() = nullptr;
+};
+
+inline FightRunHooks fight_run_hooks;
+
+// The fight's own switches: F1 pauses the arcade, Ctrl+C shows the boxes, Ctrl+D the listing.
+inline uint8_t paused = 0;
+inline uint8_t show_player_debug = 0;
+inline uint8_t show_clsn = 0;
 
 // ---------------------------------------------------------------------------
 // arcade.cpp: the arcade mode's steps
@@ -41,9 +56,12 @@ ArcadeStep versus_tick(Game& g);
 // Until the select screen exists: with a --fight set-up the choices are made and the stage
 // chosen at once (700); Esc leaves (200).
 ArcadeStep select_tick_standin(Game& g);
-// For --fight: reads both characters' DEF files and the stage's, and starts the arcade.
-// False when a file is missing (reported).
-bool arcade_start_fight(const RunOptions& options);
+// For --fight: `files` names both characters' DEF files and the stage's (as the roster names
+// them, or any files), played with palettes pal1 and pal2. Reads them and starts the arcade;
+// false when a file is missing (reported).
+bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal2);
+// The same set-up for the next match of a run, the arcade left as it is.
+bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pal2);
 // The fight HUD file named by the configured motif's [Files] `fight` (beside the motif when it
 // has no directory); empty without one. Start-up reads it from here until the motif is loaded.
 FileName motif_fight_file();
@@ -85,13 +103,3 @@ void queue_sound(const SoundArchive* archive, int32_t group, int32_t number, int
 void sound_queue_tick();
 // Starts the samples the tick asked for, in order, and empties sample_starts.
 void start_fight_samples();
-
-// state_log.cpp: --state-log, one line per logic tick
-// flush_ticks: each line goes to disk at once, for whoever follows a run in a window as it
-// plays; a headless run leaves the lines to the buffer.
-bool state_log_open(const std::string& path, bool flush_ticks, std::string& error);
-void state_log_tick(int64_t tick);
-void state_log_close();
-// The line for one tick, without its line feed.
-std::string state_log_line(int64_t tick);
-extern const char* const StateLogHeader;
