@@ -111,6 +111,6 @@ bool fight_states_equal(const FightState& a, const FightState& b) {
     }
     return a.match == b.match && a.camera == b.camera && a.announce_anims == b.announce_anims &&
            a.announce_texts == b.announce_texts && a.spark_list == b.spark_list && a.sound_queue == b.sound_queue &&
-           a.sample_starts == b.sample_starts &&
-           a.background == b.background && a.random == b.random && a.fight_tick_count == b.fight_tick_count;
+           a.sample_starts == b.sample_starts && a.background == b.background && a.random == b.random &&
+           a.fight_tick_count == b.fight_tick_count;
 }

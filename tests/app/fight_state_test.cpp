@@ -163,4 +163,20 @@ TEST_F(FightState_, ARoundOneStateRestoredInRoundTwoBringsRoundOneBack) {
     EXPECT_EQ(run(120), round_one);
 }
 
+// The samples a tick asked for and has not started yet are part of the fight: a save keeps them,
+// a restore brings them back in their order, and two states that differ in them differ.
+TEST(FightStateSamples, SavedRestoredAndCompared) {
+    const std::vector<SampleStart> asked = {{nullptr, 5, 1, 100, 40, 1000, 0, 2}, {nullptr, 7, 0, 128, 128, 1500, 1, 0}};
+    sample_starts = asked;
+    FightState saved;
+    fight_save(saved);
+    sample_starts.clear();
+    FightState without;
+    fight_save(without);
+    EXPECT_FALSE(fight_states_equal(saved, without));
+    fight_restore(saved);
+    EXPECT_EQ(sample_starts, asked);
+    sample_starts.clear();
+}
+
 }  // namespace
