@@ -11,6 +11,7 @@
 #include "assets/assets.h"
 #include "harness.h"
 #include "sample_content.h"
+#include "screens/screens.h"
 #include "stage/stage.h"
 
 namespace {
