@@ -97,6 +97,7 @@ void BM_PlayerTickIdle(benchmark::State& state) {
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
     for (auto _ : state) {
         player_tick(f.p);
+        sample_starts.clear();  // the match would start them; nothing here to hear
         benchmark::DoNotOptimize(f.p.stateno);
     }
     state.counters["controllers"] = f.controllers_in_command_state();
@@ -115,6 +116,7 @@ void BM_PlayerTickKeys(benchmark::State& state) {
         for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
         for (int code : patterns[tick++ % std::size(patterns)]) key[code] = 1;
         player_tick(f.p);
+        sample_starts.clear();  // the match would start them; nothing here to hear
         benchmark::DoNotOptimize(f.p.stateno);
     }
     state.counters["controllers"] = f.controllers_in_command_state();

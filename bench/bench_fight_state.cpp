@@ -13,8 +13,8 @@
 
 #include "app/app.h"
 #include "fight/fight_state.h"
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool reach_fight(const Pairing& pairing, bool computer) {
     match_reset();
     RunOptions fight;
     fight.fight = {pairing.p1, pairing.p2, pairing.stage};
-    if (!arcade_start_fight(fight)) return false;
+    if (!arcade_start_fight(fight.fight, fight.pal1, fight.pal2)) return false;
     game.mode = ModeArcade;
     for (int i = 0; i < 2000 && !(arcade.step == StepFight && match.phase == PhaseFight); ++i) fight_tick();
     if (match.phase != PhaseFight) return false;

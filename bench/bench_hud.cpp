@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/match.h"
+#include "match/match.h"
 #include "screens/hud.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
-#include "app/sound.h"
+#include "match/match.h"
+#include "match/scene.h"
+#include "audio/audio.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "input/input.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "match/scene.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "toolkit.h"

@@ -14,7 +14,7 @@ foreach(index RANGE ${last})
       list(APPEND higher ${h})
     endforeach()
   endif()
-  if(NOT higher OR folder STREQUAL "screens") # until screens stop including app/
+  if(NOT higher)
     continue()
   endif()
   list(JOIN higher "|" alternatives)

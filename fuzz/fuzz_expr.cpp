@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/scene.h"
+#include "match/scene.h"
 #include "character/character.h"
 #include "deffile/deffile.h"
 #include "expr/expr.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "harness.h"
@@ -123,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p2.clsn_contact = 0;
         if (p1.movetype != TypeI || p2.movetype != TypeI) clsn_test(p1, p2);
         camera_update();
+        start_fight_samples();
         ++fight_tick_count;
     }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/match.h"
+#include "match/match.h"
 #include "harness.h"
 #include "sample_content.h"
 #include "screens/hud.h"

@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "app/app.h"
-#include "app/scene.h"
+#include "match/scene.h"
 #include "assets/assets.h"
 #include "harness.h"
 #include "sample_content.h"
+#include "screens/screens.h"
 #include "stage/stage.h"
 
 namespace {

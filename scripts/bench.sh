@@ -7,4 +7,4 @@ reps=${1:-7}
 "$root/scripts/build.sh" >/dev/null
 echo "commit $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$root" diff --quiet HEAD -- src 2>/dev/null || echo ' (src changed since)'), $(nproc) cores"
 cd "$root/game"
-exec "$root/build/vostri" --bench "$reps"
+exec "$root/build/vostri_bench" "$reps"

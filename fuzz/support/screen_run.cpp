@@ -4,8 +4,8 @@
 #include <allegro.h>
 
 #include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "fight/player.h"
 #include "harness.h"
 #include "input/input.h"

@@ -8,73 +8,13 @@
 #include <string>
 #include <vector>
 
-// GameMode codes, the values of Game::mode. Screens return them as their next mode.
-enum : int {
-    ModeFirstStart = 10,
-    ModeSecondStart = 20,
-    ModeTitle = 30,
-    ModeArcade = 40,
-    ModeVersus = 50,
-    ModeTeamArcade = 60,
-    ModeTeamVersus = 70,
-    ModeTeamCoop = 80,
-    ModeSurvival = 90,
-    ModeSurvivalCoop = 100,
-    ModeTraining = 110,
-    ModeWatch = 120,
-    ModeOptions = 130,
-    ModeLeave = 200
-};
-using GameMode = int;
+#include "audio/audio.h"
+#include "screens/game.h"
 
 // Shown as the window title and at the bottom of every frame.
 constexpr const char* ProductAddress = "https://vostri.example.org";
 
-constexpr int FrameBufferWidth = 640, FrameBufferHeight = 480;
-constexpr int SceneWidth = 320, SceneHeight = 240;
 constexpr int MaxPendingTicks = 60;
-
-// Each hold counter counts the consecutive ticks its key condition has held, 0 while
-// it does not. Consumers test "== 1" so that holding a key never repeats its action.
-struct Game {
-    int32_t hold_enter = 0;
-    int32_t hold_esc = 0;
-    int32_t hold_ctrl_c = 0;
-    int32_t hold_ctrl_d = 0;
-    int32_t hold_down = 0;
-    int32_t hold_space = 0;
-    int32_t hold_up = 0;
-    int32_t hold_v = 0;
-    int32_t hold_p = 0;
-    int32_t hold_alt_enter = 0;
-    int32_t hold_f1 = 0;
-    int32_t hold_scroll_lock = 0;
-    int32_t hold_shift_f1 = 0;
-    int32_t hold_shift_f2 = 0;
-    int32_t hold_ctrl_s = 0;
-    int32_t hold_ctrl_l = 0;
-    int32_t mode = 0;               // GameMode; start-up sets ModeFirstStart
-    uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
-    int32_t ticks_per_second = 60;  // fixed logic rate
-};
-
-// run_log.cpp: a headless run's text logs, every write checked. A failed write prints
-// "vostri: can't write the WHAT PATH: reason" once and ends the run (exit code 1).
-struct RunLogCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-struct RunLog {
-    const char* what;  // "state log", "sound log"
-    std::string path{};
-    std::unique_ptr<std::FILE, RunLogCloser> file{};
-    bool failed = false;
-};
-bool run_log_open(RunLog& log, const std::string& path, std::string& error);
-// Writes `line` and a newline; `flush` puts it on disk at once.
-void run_log_write(RunLog& log, const std::string& line, bool flush);
-void run_log_close(RunLog& log);
-// False once any log lost a line: the run's exit code is then 1.
-bool run_logs_complete();
 
 // options.cpp: the command line. Without arguments the program runs as a player expects;
 // the options drive headless, scripted runs for tests and tools.
@@ -101,7 +41,6 @@ struct RunOptions {
     bool p1_cpu = false;       // --p1-cpu: the computer plays P1 too in --fight matches
     int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
     bool check = false;        // --check: load everything, report, exit; nothing is played
-    int64_t bench = 0;         // --bench: repetitions of each speed figure, 0: no bench run
     std::string record;        // --record: the replay file to write, empty: none
     std::string replay;        // --replay: the replay file to play, empty: none
 };
@@ -155,25 +94,13 @@ bool training_run();
 // Runs instead of the game, after prepare_run; of the other options only --dir matters.
 int run_check(const RunOptions& options);
 
-// bench_run.cpp: --bench N measures, headless in the game folder, the fight tick, the fight,
-// title and select frames, the start to the title, each character's first load and a match's
-// peak memory, N repetitions each, and prints them as a table beside their floors and targets.
-int run_bench(const RunOptions& options);
-
 // shell.cpp: the shell's globals, start-up and the main loop.
-extern Game game;
 extern std::atomic<int32_t> pending_ticks;  // raised by tick_timer, never above MaxPendingTicks
 extern int32_t screenshot_no;               // next screenshot's number, from 1 in every run
 extern std::atomic<int32_t> frames_this_second, frames_last_second;
 extern std::atomic<int32_t> ticks_this_second, ticks_last_second;
 extern uint8_t vsync_on;           // V
 extern uint8_t fullscreen_on;      // Alt+Enter
-extern uint8_t paused;             // F1 in the arcade
-extern uint8_t show_player_debug;  // Ctrl+D in a fight
-extern uint8_t show_clsn;          // Ctrl+C in a fight
-extern BITMAP* frame_buffer;       // 640x480, what is presented; created once by game_init
-extern BITMAP* scene_buffer;       // 320x240, where screens compose before stretching
-extern int mask_colour;            // makecol(255, 0, 255)
 
 // Timer callbacks (Allegro's timer thread); they only raise and copy counters.
 void tick_timer();
@@ -209,3 +136,13 @@ void present_frame();
 void draw_info_line(uint8_t vsync);
 void take_screenshot();
 void toggle_screen_mode();
+
+// state_log.cpp: --state-log, one line per logic tick
+// flush_ticks: each line goes to disk at once, for whoever follows a run in a window as it
+// plays; a headless run leaves the lines to the buffer.
+bool state_log_open(const std::string& path, bool flush_ticks, std::string& error);
+void state_log_tick(int64_t tick);
+void state_log_close();
+// The line for one tick, without its line feed.
+std::string state_log_line(int64_t tick);
+extern const char* const StateLogHeader;

@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (run_options.check) return run_check(run_options);
-    if (run_options.bench > 0) return run_bench(run_options);
     if (!replay_open(run_options, error)) {
         std::fprintf(stderr, "vostri: %s\n", error.c_str());
         return 1;

@@ -153,13 +153,6 @@ bool set_check(RunOptions& o, const char*, std::string&) {
     return true;
 }
 
-// Up to 99: each repetition of the slower figures takes a fraction of a second.
-bool set_bench(RunOptions& o, const char* value, std::string& error) {
-    if (read_count(value, 1, 99, o.bench)) return true;
-    error = std::string("--bench needs a repetition count from 1 to 99, not '") + value + "'";
-    return false;
-}
-
 bool set_record(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--record", value, o.record, error);
 }
@@ -177,7 +170,7 @@ bool replay_options_fit(const RunOptions& o, std::string& error) {
     } conflicts[] = {
         {!o.fight.empty(), "--fight"}, {o.pal1 != 1, "--pal1"}, {o.pal2 != 1, "--pal2"},
         {o.train > 0, "--train"},       {!o.p1_keys_path.empty(), "--p1-keys"}, {o.p1_cpu, "--p1-cpu"},
-        {o.seed >= 0, "--seed"},        {o.check, "--check"},  {o.bench > 0, "--bench"},
+        {o.seed >= 0, "--seed"},        {o.check, "--check"},
         {!o.record.empty(), "--record"},
     };
     for (const auto& c : conflicts)
@@ -213,7 +206,6 @@ constexpr OptionRow option_table[] = {
     {"--p1-cpu", nullptr, set_p1_cpu, "the computer plays P1 too in --fight matches (not with --p1-keys)"},
     {"--seed", "N", set_seed, "seed the random generator with N instead of the time (repeatable runs)"},
     {"--check", nullptr, set_check, "load every file of the game folder, print each fault on one line, exit 1 if any"},
-    {"--bench", "N", set_bench, "measure the speed figures, N repetitions each (below 3: a quick check), print a table"},
     {"--record", "FILE", set_record, "write the run's matches as a replay: inputs, set-up, seed, file hashes"},
     {"--replay", "FILE", set_replay, "play a replay's matches again from its inputs (with --headless, logs, --ticks, --shot)"},
 };

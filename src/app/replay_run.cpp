@@ -7,15 +7,15 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/match.h"
 #include "app/replay.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "fight/fight_random.h"
 #include "fight/player.h"
 #include "fight/ai.h"
 #include "fight/player_input.h"
 #include "input/input.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/ai_pairing.h"
 #include "screens/hud.h"
 #include "screens/screens.h"

@@ -10,33 +10,26 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/match.h"
 #include "app/replay.h"
-#include "app/scene.h"
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "deffile/deffile.h"
 #include "fight/fight_random.h"
 #include "fight/player.h"
+#include "input/input.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
 #include "fight/ai.h"
 #include "fight/player_input.h"
-#include "input/input.h"
 #include "screens/ai_pairing.h"
 
-Game game;
 std::atomic<int32_t> pending_ticks{1};  // the first pass of the loop runs one tick at once
 int32_t screenshot_no = 1;
 std::atomic<int32_t> frames_this_second{0}, frames_last_second{0};
 std::atomic<int32_t> ticks_this_second{0}, ticks_last_second{0};
 uint8_t vsync_on = 0;
 uint8_t fullscreen_on = 0;
-uint8_t paused = 0;
-uint8_t show_player_debug = 0;
-uint8_t show_clsn = 0;
-BITMAP* frame_buffer = nullptr;
-BITMAP* scene_buffer = nullptr;
-int mask_colour = 0;
 int64_t ticks_run = 0;
 
 namespace {
@@ -97,6 +90,13 @@ constexpr ModeRow mode_table[] = {
     {ModeOptions, nullptr, "OPTIONS mode is not supported yet"},
     {ModeLeave, leave_logic, nullptr},
 };
+
+// Training plays its matches on the same set-up; a replay of several matches sets each one up
+// as its file says.
+bool next_fight_match() {
+    return train_next_match() ||
+           (replay_next_fight(run_options) && arcade_choose_fight(run_options.fight, run_options.pal1, run_options.pal2));
+}
 
 bool shift_held() { return key[KEY_LSHIFT] || key[KEY_RSHIFT]; }
 bool ctrl_held() { return key[KEY_LCONTROL] || key[KEY_RCONTROL]; }
@@ -161,6 +161,8 @@ void fps_timer() { frames_last_second = frames_this_second.exchange(0); }
 void tps_timer() { ticks_last_second = ticks_this_second.exchange(0); }
 
 bool prepare_run(const RunOptions& options, std::string& error) {
+    // A log that lost a line ends the run.
+    set_run_log_failure_action([] { game.quit = 1; });
     key_script_loaded = false;
     if (!options.keys_path.empty()) {
         if (!load_key_script(options.keys_path, key_script, error)) return false;
@@ -269,9 +271,10 @@ bool game_init(const RunOptions& options) {
     arcade.step = StepSelect;
     select_init();
     versus_init();
+    fight_run_hooks = {train_match_start, next_fight_match};
     // --fight skips the title: the arcade starts at once with the given set-up.
     if (!options.fight.empty()) {
-        if (!arcade_start_fight(options)) return false;
+        if (!arcade_start_fight(options.fight, options.pal1, options.pal2)) return false;
         game.mode = ModeArcade;
     }
     return true;
@@ -315,6 +318,7 @@ void toggle_screen_mode() {
 
 void logic_tick(Game& g) {
     ticks_run++;
+    set_sound_log_tick(ticks_run);
     if (key_script_loaded) apply_key_script(key_script, ticks_run, key);
     apply_p1_key_script(ticks_run, key);
     replay_tick_begin(g);

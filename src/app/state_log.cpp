@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/match.h"
 #include "fight/player.h"
+#include "match/match.h"
 
 const char* const StateLogHeader =
     "# tick step phase round p1_wins p2_wins draws"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/match.h"
 #include "fight/fight.h"
 #include "fight/player.h"
+#include "match/match.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
+#include "audio/audio.h"
 #include "character/character.h"
 #include "character/controller_catalogue.h"
 #include "expr/expr.h"
@@ -38,6 +40,9 @@ struct SoundRequest {
 // them). Records still waiting when a match ends stay and play during the next match's first
 // ticks. Part of the fight's state: a restore puts back the sounds that were waiting.
 extern std::list<SoundRequest>& sound_queue;  // fight_state.sound_queue
+// The samples a fight tick asks for, in the order it asks: fight code only appends here, and
+// the match starts them, in this order, once the tick is over. fight_state.sample_starts.
+extern std::vector<SampleStart>& sample_starts;
 
 // ---------------------------------------------------------------------------
 // expr_items.cpp: reading items of compiled pairs and lists
@@ -76,7 +81,8 @@ void execute_controller(Player& player, const StateController& controller);
 
 // sound_request.cpp: the PlaySnd controller's request, handed to sound playback
 void build_sound_request(const Player& player, const StateController& controller, SoundRequest& request);
-// app/sound_play.cpp: plays a request from the fighter's own sounds, or the common ones for F
+// Appends the request's sample to sample_starts: the fighter's own sounds, or the common ones
+// for F, its pan taken from where the fighter stands on the screen now.
 void play_snd_request(Player& player, const SoundRequest& request);
 
 // ---------------------------------------------------------------------------
@@ -111,8 +117,8 @@ void guard_step(Player& player);
 // (damage, KO, pauses, received velocities, sparks, sounds and the get-hit or guard state)
 void apply_hit(Player& player);
 
-// app/sound_play.cpp: a hit or guard sound of the attacker's HitDef for the hit player (the
-// letter S: the hit player's own sounds, else the common ones)
+// sound_request.cpp: a hit or guard sound of the attacker's HitDef for the hit player (the
+// letter S: the hit player's own sounds, else the common ones), appended to sample_starts
 void play_hit_sound(const Player& player, const LetteredSound& sound);
 
 // physics.cpp: friction, gravity and landing, widths, the engine-driven state changes, motion

@@ -54,6 +54,7 @@ EffectAnimList& announce_anims = fight_state.announce_anims;
 EffectTextList& announce_texts = fight_state.announce_texts;
 EffectAnimList& spark_list = fight_state.spark_list;
 std::list<SoundRequest>& sound_queue = fight_state.sound_queue;
+std::vector<SampleStart>& sample_starts = fight_state.sample_starts;
 FightRandom& fight_random = fight_state.random;
 int32_t& fight_tick_count = fight_state.fight_tick_count;
 
@@ -108,5 +109,6 @@ bool fight_states_equal(const FightState& a, const FightState& b) {
     }
     return a.match == b.match && a.camera == b.camera && a.announce_anims == b.announce_anims &&
            a.announce_texts == b.announce_texts && a.spark_list == b.spark_list && a.sound_queue == b.sound_queue &&
-           a.background == b.background && a.random == b.random && a.fight_tick_count == b.fight_tick_count;
+           a.sample_starts == b.sample_starts && a.background == b.background && a.random == b.random &&
+           a.fight_tick_count == b.fight_tick_count;
 }

@@ -45,6 +45,7 @@ struct FightState {
     EffectTextList announce_texts;
     EffectAnimList spark_list{{}, EffectPlacement::World};
     std::list<SoundRequest> sound_queue;
+    std::vector<SampleStart> sample_starts;
     FightRandom random = fight_random_seeded(1);
     int32_t fight_tick_count = 0;
     // The camera (stage/camera.h) and the background elements' motion live beside the stage,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "fight/explod.h"
 #include "screens/hud.h"
 

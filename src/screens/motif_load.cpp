@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "screens/screens.h"
 
 MotifRecord Motif;

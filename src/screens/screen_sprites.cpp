@@ -1,7 +1,6 @@
 // screen_sprites.cpp: what the motif screens share when they draw: sprites placed by their
 // axis, portraits, texts in the built-in font, the menu sounds, and the stretch to the frame.
-#include "app/app.h"
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "screens/screens.h"
 
 namespace {

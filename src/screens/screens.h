@@ -11,10 +11,10 @@
 #include "assets/assets.h"
 #include "character/character.h"
 #include "deffile/deffile.h"
+#include "screens/game.h"
 #include "screens/hud.h"
 #include "stage/stage.h"
 
-struct Game;
 struct Player;
 
 // ---------------------------------------------------------------------------
@@ -439,6 +439,9 @@ void select_clear_side(Player& player);
 // Once per tick in step 600: 600 to stay, 700 when both sides and a stage are chosen, 200
 // to leave.
 int select_tick(Game& g);
+// A stage chosen for a match: its background read (once) and linked, and the camera's stage
+// from now on.
+void choose_stage(Stage& stage, const FileName& file);
 // One side's cursor: moves, and a choice with X, Y, Z, A, B or C (palettes 1 to 6).
 void cursor_tick(Player& player);
 // One side's turn at the stage choice, once it has chosen its character.
@@ -448,7 +451,13 @@ MotifPair select_cell_corner(int32_t row, int32_t col);
 void select_draw();
 
 // ---------------------------------------------------------------------------
-// versus_screen.cpp: the versus screen (arcade step 700; its timer is the arcade's)
+// versus_screen.cpp: the versus screen (arcade step 700; the arcade runs its timer)
+
+struct VersusScreen {
+    int32_t wait = 0;  // ticks left on the versus screen
+};
+
+extern VersusScreen versus_screen;
 
 void versus_init();
 void versus_reset();

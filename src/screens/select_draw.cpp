@@ -1,7 +1,6 @@
 // select_draw.cpp: the character select screen's frame: background, the names and big
 // portraits under the cursors, the stage name, the grid with its portraits and cursors, and
 // the screen's title.
-#include "app/app.h"
 #include "fight/player.h"
 #include "screens/screens.h"
 

@@ -1,13 +1,11 @@
 // select_screen.cpp: the character select screen's logic: each side's cursor over the grid,
 // the choice of a character and palette, the stage choice, and the way out to the versus
 // screen or back to the title.
-#include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
 #include "fight/player.h"
 #include "fight/player_input.h"
 #include "input/input.h"
 #include "screens/screens.h"
+#include "stage/camera.h"
 
 SelectScreen select_screen;
 
@@ -161,4 +159,10 @@ int select_tick(Game& g) {
         return StepLeave;
     }
     return StepSelect;
+}
+
+void choose_stage(Stage& stage, const FileName& file) {
+    load_stage_background(stage, file);
+    bg_link(stage.background);
+    camera.stage = &stage;
 }

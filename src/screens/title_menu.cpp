@@ -2,7 +2,6 @@
 // with the selection, the blinking box cursor, its sounds, and the mode it hands back.
 #include <algorithm>
 
-#include "app/app.h"
 #include "fight/player.h"
 #include "fight/player_input.h"
 #include "input/input.h"

@@ -1,9 +1,9 @@
 // versus_screen.cpp: the versus screen between the select and the fight: its set-up, its
 // reset when it ends, and its frame. The arcade runs its timer.
-#include "app/app.h"
-#include "app/match.h"
 #include "fight/player.h"
 #include "screens/screens.h"
+
+VersusScreen versus_screen;
 
 namespace {
 
@@ -20,12 +20,12 @@ void draw_side(BITMAP* scene, const Player& player, const ScreenSide& style) {
 
 void versus_init() {
     bg_link(Motif.versus_bg);
-    arcade.versus_wait = Motif.vs.time;
+    versus_screen.wait = Motif.vs.time;
 }
 
 void versus_reset() {
     bg_reset(Motif.versus_bg);
-    arcade.versus_wait = Motif.vs.time;
+    versus_screen.wait = Motif.vs.time;
 }
 
 void versus_draw() {

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "fight/fight_state.h"
-#include "app/match.h"
-#include "app/scene.h"
 #include "error_capture.h"
+#include "fight/fight_state.h"
+#include "match/match.h"
+#include "match/scene.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +80,7 @@ protected:
         fight.fight = {pairing.p1 + "/" + pairing.p1 + ".def", pairing.p2 + "/" + pairing.p2 + ".def", pairing.stage};
         for (std::string& file : fight.fight)
             if (file.rfind("stages/", 0) != 0) file = "chars/" + file;
-        ASSERT_TRUE(arcade_start_fight(fight));
+        ASSERT_TRUE(arcade_start_fight(fight.fight, fight.pal1, fight.pal2));
         game.mode = ModeArcade;
         two_people_ = two_people;
         // The versus screen and the match set-up, then the round's start.
@@ -161,6 +161,22 @@ TEST_F(FightState_, ARoundOneStateRestoredInRoundTwoBringsRoundOneBack) {
     EXPECT_TRUE(fight_states_equal(saved, restored));
     fight_ticks_ = ticks_at_save;
     EXPECT_EQ(run(120), round_one);
+}
+
+// The samples a tick asked for and has not started yet are part of the fight: a save keeps them,
+// a restore brings them back in their order, and two states that differ in them differ.
+TEST(FightStateSamples, SavedRestoredAndCompared) {
+    const std::vector<SampleStart> asked = {{nullptr, 5, 1, 100, 40, 1000, 0, 2}, {nullptr, 7, 0, 128, 128, 1500, 1, 0}};
+    sample_starts = asked;
+    FightState saved;
+    fight_save(saved);
+    sample_starts.clear();
+    FightState without;
+    fight_save(without);
+    EXPECT_FALSE(fight_states_equal(saved, without));
+    fight_restore(saved);
+    EXPECT_EQ(sample_starts, asked);
+    sample_starts.clear();
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/match.h"
 #include "fight/player.h"
+#include "match/match.h"
 
 namespace {
 

@@ -114,4 +114,31 @@ TEST(RunOptions, UsageNamesEveryOption) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
+TEST(SoundLogOption, OptionTakesAFileNameMadeAbsolute) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        const char* ends_with;  // of the path kept, or of the error
+    };
+    const std::vector<Case> cases = {
+        {{"vostri", "--sound-log", "run/sounds.log"}, true, "/run/sounds.log"},
+        {{"vostri", "--sound-log=sounds.log"}, true, "/sounds.log"},
+        {{"vostri", "--sound-log="}, false, "--sound-log needs a file name"},
+        {{"vostri", "--sound-log"}, false, "--sound-log needs FILE"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        std::string error;
+        std::vector<char*> argv;
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        const bool ok = parse_run_options(int(argv.size()), argv.data(), options, error);
+        EXPECT_EQ(ok, c.ok) << c.args.back();
+        const std::string& got = ok ? options.sound_log : error;
+        EXPECT_TRUE(got.ends_with(c.ends_with)) << got;
+        if (ok) {
+            EXPECT_EQ(got.front(), '/') << got;
+        }
+    }
+}
+
 }  // namespace

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/match.h"
 #include "app/replay.h"
 #include "deffile/deffile.h"
 #include "error_capture.h"
-#include "app/scene.h"
 #include "fight/player.h"
 #include "input/input.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/screens.h"
 #include "stage/stage.h"
 
@@ -487,7 +487,6 @@ TEST(ReplayOptions, AReplayTakesNoOtherSetUp) {
         {"--p1-cpu"},
         {"--seed", "4"},
         {"--check"},
-        {"--bench", "1"},
         {"--record", "again.vrp"},
     };
     for (const auto& extra : cases) {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/match.h"
 #include "error_capture.h"
 #include "fight/player.h"
 #include "input/input.h"
+#include "match/match.h"
 
 namespace fs = std::filesystem;
 

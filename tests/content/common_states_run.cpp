@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "fight/player.h"

@@ -1,29 +1,30 @@
 #!/usr/bin/env bash
-# --bench on the shipped folder, quick: every figure is printed with a number, the folder measured
-# is left as it was, a wrong repetition count is refused. Speed itself is not judged here.
+# vostri_bench on the shipped folder, quick: every figure is printed with a number, the folder
+# measured is left as it was, a wrong repetition count is refused. Speed itself is not judged here.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
+bin="$build/vostri_bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for count in 0 100 x; do
-  "$bin" --bench "$count" >"$work/out" 2>"$work/err"
+  "$bin" "$count" >"$work/out" 2>"$work/err"
   rc=$?
-  [ "$rc" -eq 2 ] || fail "--bench $count exited $rc, not 2"
-  grep -q -- '--bench needs a repetition count' "$work/err" || fail "--bench $count gave no reason"
+  [ "$rc" -eq 2 ] || fail "vostri_bench $count exited $rc, not 2"
+  grep -q -- "needs a repetition count from 1 to 99, not '$count'" "$work/err" || fail "vostri_bench $count gave no reason"
 done
 
 # The learning data a match writes at its end must go to the copy the bench plays in.
 (cd "$src/game" && find . -type f | sort) >"$work/files_before"
-"$bin" --bench 1 --dir "$src/game" >"$work/out" 2>"$work/err"
+"$bin" 1 --dir "$src/game" >"$work/out" 2>"$work/err"
 rc=$?
-[ "$rc" -eq 0 ] || fail "--bench 1 exited $rc"
-[ -s "$work/err" ] && fail "--bench 1 wrote to stderr: $(head -3 "$work/err")"
+[ "$rc" -eq 0 ] || fail "vostri_bench 1 exited $rc"
+[ -s "$work/err" ] && fail "vostri_bench 1 wrote to stderr: $(head -3 "$work/err")"
 (cd "$src/game" && find . -type f | sort) >"$work/files_after"
-cmp -s "$work/files_before" "$work/files_after" || fail "--bench changed the game folder: $(diff "$work/files_before" "$work/files_after" | head -5)"
+cmp -s "$work/files_before" "$work/files_after" || fail "vostri_bench changed the game folder: $(diff "$work/files_before" "$work/files_after" | head -5)"
 
 # Each figure: its line, with a number and a unit in both the wall and the CPU column.
 number='[0-9][0-9.e+]* (us|ms|MB)'

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/scene.h"
+#include "match/scene.h"
 #include "character/character.h"
 #include "expr/expr.h"
 #include "fight/expr_eval.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fight/fight_random.h"
-#include "app/match.h"
+#include "match/match.h"
 #include "expr_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "fixture_character.h"
 
 namespace bout {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/scene.h"
+#include "match/scene.h"
 #include "rig.h"
 
 namespace {

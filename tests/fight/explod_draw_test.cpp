@@ -7,7 +7,7 @@
 
 #include "../stage/sprite_fixture.h"
 #include "app/app.h"
-#include "app/scene.h"
+#include "match/scene.h"
 #include "rig.h"
 
 namespace {

@@ -3,27 +3,17 @@
 // frame that stands in front of it for its removetime.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/sound.h"
+#include "fight/fight.h"
 #include "fixture_character.h"
 
 namespace {
 
-std::vector<std::string> read_lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
 TEST(ExplodFixo, SpecialMoveShoutsAndLeavesASparkForItsRemovetime) {
     fixture::Duel duel("explod_fixo");
-    const std::string log = (fixture::fresh_dir("explod_fixo_log") / "sounds.log").string();
-    std::string error;
-    ASSERT_TRUE(open_sound_log(log, error)) << error;
+    sample_starts.clear();
     duel.p1.x_pos = 40;
     change_state(duel.p1, 210);
     int created_at = -1;
@@ -43,12 +33,12 @@ TEST(ExplodFixo, SpecialMoveShoutsAndLeavesASparkForItsRemovetime) {
         }
         if (count == 0 && created_at >= 0) gone_at = tick;
     }
-    close_sound_log();
     ASSERT_GE(created_at, 0);
     EXPECT_EQ(gone_at - created_at, 21);  // 20 updates counting down, removed by the next
     EXPECT_EQ(duel.p1.stateno, 0);        // the move ended first; its spark outlived it
-    // Heard where it stands, 40 right of the screen's centre: 128 + 40 x 128 / 160.
-    EXPECT_EQ(read_lines(log), (std::vector<std::string>{"0 p1 1 0 128 160 1000 0"}));
+    // Asked for where it stands, 40 right of the screen's centre: 128 + 40 x 128 / 160.
+    EXPECT_EQ(sample_starts, (std::vector<SampleStart>{{&duel.entry->data->sounds, 1, 0, 128, 160, 1000, 0, 1}}));
+    sample_starts.clear();
     EXPECT_EQ(explod_count(duel.p2), 0);
 }
 

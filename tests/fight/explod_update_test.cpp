@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "match/scene.h"
 #include "rig.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "match/scene.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "fight/player.h"

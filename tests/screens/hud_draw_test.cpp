@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/match.h"
+#include "match/match.h"
 #include "hud_test_art.h"
 #include "screens/hud.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "error_capture.h"
 #include "fight/explod.h"
 #include "hud_test_art.h"
@@ -334,8 +334,8 @@ TEST(FightHudLoad, UsedHudGivesTheFightsItsEffectsAndCommonSounds) {
     EXPECT_EQ(fight_effect_actions, hud->fightfx_actions.get());
     EXPECT_EQ(fight_effect_sprites, &hud->fightfx_sprites);
     EXPECT_EQ(common_sound_archive, &hud->common_sounds);
-    EXPECT_EQ(sound_archive_name(&hud->sounds, nullptr), "fight");
-    EXPECT_EQ(sound_archive_name(&hud->common_sounds, nullptr), "common");
+    EXPECT_EQ(sound_archive_name(&hud->sounds, 0), "fight");
+    EXPECT_EQ(sound_archive_name(&hud->common_sounds, 0), "common");
     fight_effect_actions = saved_actions;
     fight_effect_sprites = saved_sprites;
     common_sound_archive = saved_sounds;

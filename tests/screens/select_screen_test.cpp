@@ -10,8 +10,8 @@
 #include "fight/player_input.h"
 #include "../stage/sprite_fixture.h"
 #include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "fight/player.h"
 #include "input/input.h"
 #include "screens/screens.h"
@@ -486,7 +486,7 @@ TEST_F(ScreenDraw, VersusShowsBothChosenCharacters) {
     vs.p[1].facing = -1;
     vs.p[1].name_pos = {256, 214};
     versus_init();
-    EXPECT_EQ(arcade.versus_wait, 90);
+    EXPECT_EQ(versus_screen.wait, 90);
     P1.roster_entry = &Roster.entries[0];
     P2.roster_entry = &Roster.entries[0];
     versus_draw();
@@ -508,9 +508,9 @@ TEST_F(ScreenDraw, VersusShowsBothChosenCharacters) {
     // Reset: the layer-1 element back at its start, the wait at the motif's time.
     bg_tick(Motif.versus_bg);
     bg_tick(Motif.versus_bg);
-    arcade.versus_wait = 3;
+    versus_screen.wait = 3;
     versus_reset();
-    EXPECT_EQ(arcade.versus_wait, 90);
+    EXPECT_EQ(versus_screen.wait, 90);
     EXPECT_EQ(Motif.versus_bg.elements[0].position.x, -136.0f);
     arcade = Arcade{};
 }

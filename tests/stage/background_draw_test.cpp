@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "match/scene.h"
 #include "colour_depth.h"
 #include "error_capture.h"
 #include "sprite_fixture.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "match/scene.h"
+#include "screens/screens.h"
 #include "error_capture.h"
 #include "sprite_fixture.h"
 #include "stage/stage.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "input/input.h"
+#include "match/scene.h"
+#include "screens/game.h"
 
 namespace {
 

@@ -21,9 +21,6 @@ struct Player;
 void debug_camera_keys();
 // Follows the fighters horizontally, then clamps to the stage's bounds.
 void camera_update();
-// A stage chosen for a match: its background read (once) and linked, and the
-// camera's stage from now on.
-void choose_stage(Stage& stage, const FileName& file);
 
 // ---------------------------------------------------------------------------
 // fight_scene.cpp: the fight frame

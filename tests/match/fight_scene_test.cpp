@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "../stage/sprite_fixture.h"
-#include "app/app.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "fight/player.h"
+#include "match/match.h"
+#include "match/scene.h"
+#include "screens/game.h"
 
 namespace {
 

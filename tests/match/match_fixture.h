@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
-#include "app/sound.h"
+#include "audio/audio.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "input/input.h"
+#include "match/match.h"
+#include "match/scene.h"
+#include "screens/game.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
 #include "stage/stage.h"

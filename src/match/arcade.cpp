@@ -5,12 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.h"
-#include "app/match.h"
-#include "app/replay.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "fight/player.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/screens.h"
 #include "stage/stage.h"
 
@@ -83,33 +81,29 @@ bool choose_fight_stage(const std::string& name) {
 
 }  // namespace
 
-namespace {
-
 // The characters and the stage of a --fight set-up, with their palettes.
-bool choose_fight(const RunOptions& options) {
-    if (options.fight.size() != 3) return false;
+bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pal2) {
+    if (files.size() != 3) return false;
     // Characters by their roster names; a DEF file outside the roster still plays.
     for (int i = 0; i < 2; ++i) {
-        const std::string& name = options.fight[size_t(i)];
+        const std::string& name = files[size_t(i)];
         const int cell = roster_cell(name);
         if (cell < 0 && !file_named(name)) return false;
         fight_setup.cell[i] = cell >= 0 ? cell : i;
         fight_setup.side[i] = cell >= 0 ? &Roster.entries[size_t(cell)] : entry_for(name);
     }
-    if (!choose_fight_stage(options.fight[2])) return false;
-    fight_setup.palette[0] = options.pal1;
-    fight_setup.palette[1] = options.pal2;
+    if (!choose_fight_stage(files[2])) return false;
+    fight_setup.palette[0] = pal1;
+    fight_setup.palette[1] = pal2;
     return true;
 }
 
-}  // namespace
-
-bool arcade_start_fight(const RunOptions& options) {
-    if (!choose_fight(options)) return false;
+bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal2) {
+    if (!arcade_choose_fight(files, pal1, pal2)) return false;
     fight_setup.pending = true;
     arcade.fight_run = 1;
     arcade.step = StepSelect;
-    arcade.versus_wait = Motif.vs.time;
+    versus_screen.wait = Motif.vs.time;
     return true;
 }
 
@@ -132,7 +126,7 @@ ArcadeStep select_tick_standin(Game& g) {
 ArcadeStep versus_tick(Game& g) {
     if (!paused || g.hold_scroll_lock == 1) {
         bg_tick(Motif.versus_bg);
-        if (arcade.versus_wait <= 0) {
+        if (versus_screen.wait <= 0) {
             // A side without a character cannot fight: back to the choice.
             if (!P1.roster_entry || !P1.roster_entry->info || !P2.roster_entry || !P2.roster_entry->info)
                 return StepSelect;
@@ -141,10 +135,10 @@ ArcadeStep versus_tick(Game& g) {
             player_reset_for_round();
             versus_reset();
             match_setup();
-            if (arcade.fight_run) train_match_start();
+            if (arcade.fight_run && fight_run_hooks.match_start) fight_run_hooks.match_start();
             return StepFight;
         }
-        arcade.versus_wait--;
+        versus_screen.wait--;
     }
     if (g.hold_f1 == 1) paused = paused ? 0 : 1;
     return StepVersus;
@@ -160,11 +154,9 @@ int arcade_logic(Game& g) {
             return ModeArcade;
         case StepFight:
             arcade.step = fight_tick(g);
-            // A --fight run is one match; a --train run plays its matches on the same set-up.
-            // A replay of several matches sets each one up as its file says.
+            // A --fight run is one match unless the shell's hook has another one follow.
             if (arcade.step == StepSelect && arcade.fight_run) {
-                if (!train_next_match() && !(replay_next_fight(run_options) && choose_fight(run_options)))
-                    return ModeLeave;
+                if (!fight_run_hooks.next_match || !fight_run_hooks.next_match()) return ModeLeave;
                 fight_setup.pending = true;
             }
             return ModeArcade;

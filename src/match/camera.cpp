@@ -2,8 +2,8 @@
 // and the keypad nudges.
 #include <cstdint>
 
-#include "app/scene.h"
 #include "fight/player.h"
+#include "match/scene.h"
 
 // A stage's bounds may reach the ends of an int; a nudge there stops instead of wrapping.
 void debug_camera_keys() {
@@ -29,10 +29,4 @@ void camera_update() {
         camera.y = s.boundhigh;
     else if (camera.y > s.boundlow)
         camera.y = s.boundlow;
-}
-
-void choose_stage(Stage& stage, const FileName& file) {
-    load_stage_background(stage, file);
-    bg_link(stage.background);
-    camera.stage = &stage;
 }

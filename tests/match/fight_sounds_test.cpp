@@ -1,82 +1,36 @@
-// Sound playback seen through the sound log: which archive, sound, volume, pan, rate and loop
-// each start gets, the delayed-sound queue's timing, and the sounds that must stay silent.
+// The sounds of a fight seen through the sound log: which archive, sound, volume, pan, rate and
+// loop each start gets, the delayed-sound queue's timing, the sounds that must stay silent, and
+// that what a tick asks for starts only once the tick is over.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../audio/sound_fixture.h"
 #include "../fight/rig.h"
-#include "app/app.h"
-#include "app/scene.h"
-#include "app/sound.h"
-#include "deffile/config.h"
+#include "fight/fight.h"
+#include "match/match.h"
+#include "stage/camera.h"
 
 namespace {
 
-// An archive of short silent-ish sounds with these (group, number) pairs.
-void fill_sounds(SoundArchive& archive, const std::vector<std::pair<int, int>>& pairs) {
-    std::vector<SndEntry> entries;
-    for (auto [group, number] : pairs) {
-        SndEntry entry;
-        entry.group = group;
-        entry.number = number;
-        entry.wav = encode_wav16(1, 11025, std::vector<int16_t>(32, 100));
-        entries.push_back(std::move(entry));
-    }
-    Bytes bytes = encode_snd(entries);
-    archive = SoundArchive{};
-    load_sound_archive_bytes(archive, bytes.data(), bytes.size());
-}
+using sound_fixture::fill_sounds;
 
-class SoundPlay : public testing::Test {
+class SoundPlay : public sound_fixture::SoundLogTest {
 protected:
     void SetUp() override {
-        log_path = (fixture::fresh_dir("sound_log") / "sounds.log").string();
-        std::string error;
-        ASSERT_TRUE(open_sound_log(log_path, error)) << error;
-        fill_sounds(common, {{5, 0}, {5, 1}, {7, 0}});
-        common_sound_archive = &common;
+        SoundLogTest::SetUp();
         sound_queue.clear();
-        ticks_run = 0;
+        sample_starts.clear();
         camera = Camera{};
     }
     void TearDown() override {
-        close_sound_log();
-        common_sound_archive = nullptr;
+        SoundLogTest::TearDown();
         sound_queue.clear();
-        ticks_run = 0;
-        set_config(ConfigRecord{});
+        sample_starts.clear();
         camera = Camera{};
     }
-
-    // The lines written so far; the log stays open.
-    std::vector<std::string> lines() const {
-        std::ifstream in(log_path);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-
-    std::string log_path;
-    SoundArchive common;
 };
-
-TEST_F(SoundPlay, ArchiveSoundStartsAtBaseVolumeCentredOnce) {
-    SoundArchive menu;
-    fill_sounds(menu, {{100, 0}, {100, 1}});
-    name_sound_archive(&menu, "motif");
-    ticks_run = 17;
-    play_sound(&menu, 100, 1);
-    ConfigRecord louder;
-    louder.SoundWavVolume = 200;  // read again at every start
-    set_config(louder);
-    play_sound(&menu, 100, 0);
-    play_sound(&menu, 100, 2);    // not in the archive
-    play_sound(nullptr, 100, 0);  // no archive loaded
-    EXPECT_EQ(lines(), (std::vector<std::string>{"17 motif 100 1 128 128 1000 0", "17 motif 100 0 200 128 1000 0"}));
-}
 
 TEST_F(SoundPlay, QueueStartsEachRecordAfterItsOwnDelay) {
     SoundArchive announcer;
@@ -85,7 +39,11 @@ TEST_F(SoundPlay, QueueStartsEachRecordAfterItsOwnDelay) {
     queue_sound(&announcer, 1, 0, 5);
     queue_sound(&announcer, 2, 0, 2);
     queue_sound(&announcer, 9, 9, 0);  // unknown: leaves the queue silently
-    for (ticks_run = 1; ticks_run <= 8; ++ticks_run) sound_queue_tick();
+    for (int tick = 1; tick <= 8; ++tick) {
+        set_sound_log_tick(tick);
+        sound_queue_tick();
+        start_fight_samples();
+    }
     // The later, shorter record plays first; the first one still plays three ticks after it.
     EXPECT_EQ(lines(), (std::vector<std::string>{"3 fight 2 0 128 128 1000 0", "6 fight 1 0 128 128 1000 0"}));
     EXPECT_TRUE(sound_queue.empty());
@@ -96,6 +54,7 @@ TEST_F(SoundPlay, QueueRemovesOnlyTheRecordThatPlays) {
     queue_sound(&common, 5, 1, 0);
     queue_sound(&common, 7, 0, 3);
     sound_queue_tick();
+    start_fight_samples();
     ASSERT_EQ(sound_queue.size(), 2u);
     EXPECT_EQ(sound_queue.front().sound_group, 5);
     EXPECT_EQ(sound_queue.front().sound_number, 0);
@@ -135,11 +94,10 @@ TEST_F(SoundPlay, PlaySndVolumePanRateAndLoop) {
     rig::Rig rig("");
     fill_sounds(rig.data.sounds, {{5, 0}, {1, 0}});
     for (const Case& c : cases) {
-        close_sound_log();
-        std::string error;
-        ASSERT_TRUE(open_sound_log(log_path, error));
+        reopen();
         rig.p.x_pos = c.x_pos;
         rig.run(std::string("type = PlaySnd\n") + c.lines);
+        start_fight_samples();
         std::vector<std::string> heard = lines();
         if (*c.heard == 0) {
             EXPECT_TRUE(heard.empty()) << c.lines;
@@ -185,12 +143,11 @@ TEST_F(SoundPlay, PlaySndPanFollowsTheFighterOnTheScreen) {
     rig::Rig rig("");
     fill_sounds(rig.data.sounds, {{5, 0}});
     for (const Case& c : cases) {
-        close_sound_log();
-        std::string error;
-        ASSERT_TRUE(open_sound_log(log_path, error));
+        reopen();
         camera.x = c.camera_x;
         rig.p.x_pos = c.x_pos;
         rig.run(std::string("type = PlaySnd\nvalue = 5, 0\n") + c.lines);
+        start_fight_samples();
         EXPECT_EQ(lines(), (std::vector<std::string>{"0 p1 5 0 128 " + std::to_string(c.pan) + " 1000 0"}))
             << "camera " << c.camera_x << ", x " << c.x_pos << ", " << c.lines;
     }
@@ -205,6 +162,8 @@ TEST_F(SoundPlay, RequestWithoutGroupOrNumberIsDropped) {
         request.number = group == -1 ? 0 : -1;
         play_snd_request(rig.p, request);
     }
+    EXPECT_TRUE(sample_starts.empty());
+    start_fight_samples();
     EXPECT_TRUE(lines().empty());
 }
 
@@ -225,14 +184,13 @@ TEST_F(SoundPlay, HitSoundLetterPicksTheArchive) {
     fill_sounds(data.sounds, {{1, 0}});
     P2.chardata = &data;
     for (const Case& c : cases) {
-        close_sound_log();
-        std::string error;
-        ASSERT_TRUE(open_sound_log(log_path, error));
+        reopen();
         LetteredSound sound;
         sound.letter = c.letter;
         sound.group = c.group;
         sound.number = c.number;
         play_hit_sound(P2, sound);
+        start_fight_samples();
         std::vector<std::string> heard = lines();
         std::vector<std::string> expected;
         if (*c.heard) expected.push_back(c.heard);
@@ -249,41 +207,30 @@ TEST_F(SoundPlay, WithoutCommonSoundsLoadedTheyStaySilent) {
     sound.letter = TypeF;
     sound.group = 5;
     play_hit_sound(rig.p, sound);
+    start_fight_samples();
     EXPECT_TRUE(lines().empty());
 }
 
-TEST(SoundLog, OptionTakesAFileNameMadeAbsolute) {
-    struct Case {
-        std::vector<const char*> args;
-        bool ok;
-        const char* ends_with;  // of the path kept, or of the error
-    };
-    const std::vector<Case> cases = {
-        {{"vostri", "--sound-log", "run/sounds.log"}, true, "/run/sounds.log"},
-        {{"vostri", "--sound-log=sounds.log"}, true, "/sounds.log"},
-        {{"vostri", "--sound-log="}, false, "--sound-log needs a file name"},
-        {{"vostri", "--sound-log"}, false, "--sound-log needs FILE"},
-    };
-    for (const Case& c : cases) {
-        RunOptions options;
-        std::string error;
-        std::vector<char*> argv;
-        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-        const bool ok = parse_run_options(int(argv.size()), argv.data(), options, error);
-        EXPECT_EQ(ok, c.ok) << c.args.back();
-        const std::string& got = ok ? options.sound_log : error;
-        EXPECT_TRUE(got.ends_with(c.ends_with)) << got;
-        if (ok) {
-            EXPECT_EQ(got.front(), '/') << got;
-        }
-    }
-}
-
-TEST(SoundLog, UnwritablePathIsRefusedWithItsName) {
-    std::string error;
-    EXPECT_FALSE(open_sound_log("/nonexistent-dir/sounds.log", error));
-    EXPECT_NE(error.find("/nonexistent-dir/sounds.log"), std::string::npos);
-    EXPECT_FALSE(sound_log_open());
+// Fight code only asks: a sample starts when the match starts what the tick asked for, in the
+// order asked, the delayed queue's records among the fighters' sounds as they came.
+TEST_F(SoundPlay, FightSoundsStartAfterTheTickInTheOrderAsked) {
+    rig::Rig rig("");
+    fill_sounds(rig.data.sounds, {{5, 0}});
+    queue_sound(&common, 7, 0, 0);
+    set_sound_log_tick(4);
+    sound_queue_tick();
+    rig.run("type = PlaySnd\nvalue = 5, 0");
+    LetteredSound hit;
+    hit.letter = TypeF;
+    hit.group = 5;
+    play_hit_sound(rig.p, hit);
+    EXPECT_TRUE(lines().empty()) << "nothing starts inside the tick";
+    ASSERT_EQ(sample_starts.size(), 3u);
+    EXPECT_EQ(sample_starts[1], (SampleStart{&rig.data.sounds, 5, 0, 128, 128, 1000, 0, 1}));
+    start_fight_samples();
+    EXPECT_TRUE(sample_starts.empty());
+    EXPECT_EQ(lines(), (std::vector<std::string>{"4 common 7 0 128 128 1000 0", "4 p1 5 0 128 128 1000 0",
+                                                 "4 common 5 0 128 128 1000 0"}));
 }
 
 }  // namespace

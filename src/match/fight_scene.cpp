@@ -2,10 +2,11 @@
 // their fixed layer order, then the stretch to the frame buffer.
 #include <string>
 
-#include "app/app.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "fight/player.h"
+#include "match/match.h"
+#include "match/scene.h"
+#include "screens/game.h"
 
 namespace {
 

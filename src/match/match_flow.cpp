@@ -4,15 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
-#include "app/sound.h"
 #include "character/character.h"
 #include "fight/fight.h"
 #include "fight/ai.h"
 #include "fight/player_input.h"
 #include "input/input.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/ai_pairing.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
@@ -307,9 +305,15 @@ void world_step(bool release) {
 }
 
 ArcadeStep run_round_phase() {
+    ArcadeStep next = StepFight;
     for (const PhaseRow& row : phase_table)
-        if (row.phase == match.phase) return row.run();
-    return StepFight;
+        if (row.phase == match.phase) {
+            next = row.run();
+            break;
+        }
+    // Whatever the tick asked to hear starts now, in the order it asked.
+    start_fight_samples();
+    return next;
 }
 
 ArcadeStep fight_tick(Game& g) {

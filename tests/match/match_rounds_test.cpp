@@ -334,17 +334,17 @@ TEST_F(MatchTest, TheVersusWaitCountsDownThenSetsTheMatchUp) {
     Game g;
     P1.life = 10;
     match.round_no = 3;
-    arcade.versus_wait = 2;
+    versus_screen.wait = 2;
     paused = 1;
     EXPECT_EQ(versus_tick(g), StepVersus);
-    EXPECT_EQ(arcade.versus_wait, 2) << "paused: no count";
+    EXPECT_EQ(versus_screen.wait, 2) << "paused: no count";
     g.hold_f1 = 1;  // F1 unpauses
     EXPECT_EQ(versus_tick(g), StepVersus);
     EXPECT_EQ(paused, 0);
     g.hold_f1 = 0;
     EXPECT_EQ(versus_tick(g), StepVersus);
     EXPECT_EQ(versus_tick(g), StepVersus);
-    EXPECT_EQ(arcade.versus_wait, 0);
+    EXPECT_EQ(versus_screen.wait, 0);
     EXPECT_EQ(versus_tick(g), StepFight);
     EXPECT_EQ(P1.life, 1000) << "characters put on the sides and the round reset";
     EXPECT_EQ(match.round_no, 1);

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.h"
-#include "app/sound.h"
+#include "audio/audio.h"
 
 namespace {
 
 RunLog sound_log{"sound log"};
+int64_t log_tick = 0;
 
 struct NamedArchive {
     const SoundArchive* archive;
@@ -25,6 +25,8 @@ void close_sound_log() { run_log_close(sound_log); }
 
 bool sound_log_open() { return sound_log.file != nullptr; }
 
+void set_sound_log_tick(int64_t tick) { log_tick = tick; }
+
 void name_sound_archive(const SoundArchive* archive, const std::string& name) {
     for (NamedArchive& named : archive_names)
         if (named.archive == archive) {
@@ -34,14 +36,12 @@ void name_sound_archive(const SoundArchive* archive, const std::string& name) {
     archive_names.push_back({archive, name});
 }
 
-std::string sound_archive_name(const SoundArchive* archive, const Player* owner) {
+std::string sound_archive_name(const SoundArchive* archive, int side) {
     if (archive && archive == common_sound_archive) return "common";
     // Both sides may play the same character, so the side that plays the sound names it.
-    if (owner && owner->chardata && archive == &owner->chardata->sounds) return owner == &P2 ? "p2" : "p1";
+    if (side == 1 || side == 2) return side == 2 ? "p2" : "p1";
     for (const NamedArchive& named : archive_names)
         if (named.archive == archive) return named.name;
-    for (const Player* side : {&P1, &P2})
-        if (side->chardata && archive == &side->chardata->sounds) return side == &P2 ? "p2" : "p1";
     return "sounds";
 }
 
@@ -52,5 +52,5 @@ void log_sample_start(const std::string& archive, int32_t group, int32_t number,
     std::snprintf(fields, sizeof fields, "%d %d %d %d %d %d", int(group), int(number), volume, pan, frequency,
                   loop);
     // A run may end through allegro_exit or a report, so each line is on disk at once.
-    run_log_write(sound_log, std::to_string(ticks_run) + " " + archive + " " + fields, true);
+    run_log_write(sound_log, std::to_string(log_tick) + " " + archive + " " + fields, true);
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "deffile/deffile.h"
 #include "fight/player.h"
 #include "input/input.h"
+#include "match/scene.h"
+#include "screens/game.h"
 
 namespace {
 

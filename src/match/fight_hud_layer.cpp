@@ -1,9 +1,9 @@
 // fight_hud_layer.cpp: the fight HUD's pass of one layer inside the fight frame, fed with
 // the fighters, the match and the configured round time.
-#include "app/match.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "fight/player.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
 

@@ -1,4 +1,4 @@
-// bench_run.cpp: --bench, the speed figures of the game folder in one headless run: fight ticks
+// bench_run.cpp: vostri_bench, the speed figures of the game folder in one headless run: fight ticks
 // with the computer on both sides, the fight frame composed and presented, the title and select
 // frames, the start to the title, each character's first load and the peak memory of a match;
 // each cost beside the floor it is judged against, measured in the same run.
@@ -10,19 +10,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app.h"
-#include "app/match.h"
-#include "app/scene.h"
 #include "character/character.h"
 #include "deffile/config.h"
 #include "fight/fight.h"
 #include "fight/player.h"
+#include "match/match.h"
+#include "match/scene.h"
 #include "screens/screens.h"
 
 extern char** environ;
@@ -247,7 +249,7 @@ bool start_fight(const Pairing& pairing) {
     effect_free_all(announce_texts, AnyOwner);
     RunOptions fight;
     fight.fight = {pairing.p1, pairing.p2, pairing.stage};
-    if (!arcade_start_fight(fight)) return false;
+    if (!arcade_start_fight(fight.fight, fight.pal1, fight.pal2)) return false;
     game.mode = ModeArcade;
     return reach_fight_phase();
 }
@@ -351,15 +353,16 @@ struct ChildRun {
     int64_t peak_kb = -1;  // its peak resident memory
 };
 
-std::string own_path() {
+// The game program, built beside this one.
+std::string game_path() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.string();
+    return ec ? std::string() : (exe.parent_path() / "vostri").string();
 }
 
 ChildRun run_child(const std::vector<std::string>& args) {
     ChildRun run;
-    const std::string exe = own_path();
+    const std::string exe = game_path();
     if (exe.empty()) return run;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
@@ -432,17 +435,17 @@ std::string load_average() {
 
 }  // namespace
 
-int run_bench(const RunOptions& options) {
-    const Settings s = settings_for(options.bench);
-    RunOptions headless = options;
+// Measures, headless in the current folder, every figure `reps` times and prints the table.
+int run_bench(int64_t reps) {
+    const Settings s = settings_for(reps);
+    RunOptions headless;
     headless.headless = true;
-    headless.fight.clear();
     if (!install_shell(headless)) return 1;
     if (!game_init(headless)) {
         shutdown_shell();
         return 1;
     }
-    std::printf("vostri --bench %d: %d repetitions, medians; CPU time is the thread's; load average %s\n", s.reps,
+    std::printf("vostri_bench %d: %d repetitions, medians; CPU time is the thread's; load average %s\n", s.reps,
                 s.reps, load_average().c_str());
     // Start-up modes 10 and 20, as a run does before its first title frame.
     while (game.mode != ModeTitle && !game.quit) logic_tick(game);
@@ -462,4 +465,39 @@ int run_bench(const RunOptions& options) {
     std::printf("load average after: %s\n", load_average().c_str());
     shutdown_shell();
     return 0;
+}
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: vostri_bench N [--dir DIR]\n"
+    "  measures the speed figures of the game folder (DIR, or the current folder), N repetitions\n"
+    "  each (1 to 99; below 3: a quick check), and prints them as a table\n";
+
+// Up to 99: each repetition of the slower figures takes a fraction of a second.
+bool read_reps(const char* text, int64_t& reps) {
+    const char* end = text + std::char_traits<char>::length(text);
+    const auto [stop, error] = std::from_chars(text, end, reps);
+    return error == std::errc{} && stop == end && reps >= 1 && reps <= 99;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int64_t reps = 0;
+    RunOptions options;
+    options.headless = true;
+    std::string error;
+    if (argc == 4 && std::string_view(argv[2]) == "--dir")
+        options.dir = argv[3];
+    else if (argc != 2)
+        error = "wrong arguments";
+    if (error.empty() && !read_reps(argv[1], reps))
+        error = std::string("needs a repetition count from 1 to 99, not '") + argv[1] + "'";
+    if (error.empty()) prepare_run(options, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "vostri_bench: %s\n%s", error.c_str(), Usage);
+        return 2;
+    }
+    return run_bench(reps);
 }

@@ -1,39 +1,45 @@
 // match.h: the arcade mode and the match flow: arcade steps, the rounds' phases run (the
 // records and timers they use are in fight/match_record.h), the headless fight set-up and the
-// state log. The round flow's timings and announcements come from the fight HUD's [Round]
-// (screens/hud.h).
+// sounds of a fight tick. The round flow's timings and announcements come from the fight HUD's
+// [Round] (screens/hud.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deffile/deffile.h"
 #include "fight/match_record.h"
+#include "screens/game.h"
 
-struct Game;
 struct Player;
-struct RunOptions;
 struct HudRound;
-
-// ArcadeStep codes, the values of Arcade::step.
-enum : int {
-    StepLeave = 200,  // back to the title menu
-    StepFight = 500,
-    StepSelect = 600,
-    StepVersus = 700,
-};
-using ArcadeStep = int;
+struct SoundArchive;
 
 // The arcade mode's own state.
 struct Arcade {
     ArcadeStep step = StepSelect;
-    int32_t versus_wait = 0;  // ticks left on the versus screen
     // A --fight run: step 600 passes straight to the versus step with the given set-up, and
     // the program ends after the match.
     uint8_t fight_run = 0;
 };
 
 inline Arcade arcade;
+
+// What the shell adds to a --fight run's matches (training, replays); unset, a run is one match.
+struct FightRunHooks {
+    void (*match_start)() = nullptr;  // after each match's set-up
+    // At each match's end: true when another match follows (its set-up chosen again, if it
+    // changes, through arcade_choose_fight); false ends the run.
+    bool (*next_match)() = nullptr;
+};
+
+inline FightRunHooks fight_run_hooks;
+
+// The fight's own switches: F1 pauses the arcade, Ctrl+C shows the boxes, Ctrl+D the listing.
+inline uint8_t paused = 0;
+inline uint8_t show_player_debug = 0;
+inline uint8_t show_clsn = 0;
 
 // ---------------------------------------------------------------------------
 // arcade.cpp: the arcade mode's steps
@@ -50,9 +56,12 @@ ArcadeStep versus_tick(Game& g);
 // Until the select screen exists: with a --fight set-up the choices are made and the stage
 // chosen at once (700); Esc leaves (200).
 ArcadeStep select_tick_standin(Game& g);
-// For --fight: reads both characters' DEF files and the stage's, and starts the arcade.
-// False when a file is missing (reported).
-bool arcade_start_fight(const RunOptions& options);
+// For --fight: `files` names both characters' DEF files and the stage's (as the roster names
+// them, or any files), played with palettes pal1 and pal2. Reads them and starts the arcade;
+// false when a file is missing (reported).
+bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal2);
+// The same set-up for the next match of a run, the arcade left as it is.
+bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pal2);
 // The fight HUD file named by the configured motif's [Files] `fight` (beside the motif when it
 // has no directory); empty without one. Start-up reads it from here until the motif is loaded.
 FileName motif_fight_file();
@@ -64,7 +73,8 @@ FileName motif_fight_file();
 void match_setup();
 // Step 500, once per logic tick; returns the next step.
 ArcadeStep fight_tick(Game& g);
-// Runs the current round phase once; returns StepSelect when the match is over.
+// Runs the current round phase once, then starts the samples it asked for; returns StepSelect
+// when the match is over.
 ArcadeStep run_round_phase();
 // The world step of phases 820 and 830 (hits, both fighters, pushing, contacts, camera).
 void world_step(bool release);
@@ -84,12 +94,12 @@ std::string format_announcement(std::string_view format, const std::string* arg)
 // Learning data at match end (same character: the winner's side alone, if the computer plays it).
 void save_learning_data();
 
-// state_log.cpp: --state-log, one line per logic tick
-// flush_ticks: each line goes to disk at once, for whoever follows a run in a window as it
-// plays; a headless run leaves the lines to the buffer.
-bool state_log_open(const std::string& path, bool flush_ticks, std::string& error);
-void state_log_tick(int64_t tick);
-void state_log_close();
-// The line for one tick, without its line feed.
-std::string state_log_line(int64_t tick);
-extern const char* const StateLogHeader;
+// fight_sounds.cpp: the sounds of a fight tick
+
+// Appends a record that plays (archive, group, number) once its delay has run down.
+void queue_sound(const SoundArchive* archive, int32_t group, int32_t number, int32_t delay);
+// Once per unpaused fight tick, before the round logic: a record queued with delay n during a
+// tick asks for its sample (sample_starts) n + 1 ticks later.
+void sound_queue_tick();
+// Starts the samples the tick asked for, in order, and empties sample_starts.
+void start_fight_samples();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
 #include "fight/player.h"
+#include "match/scene.h"
 
 namespace {
 

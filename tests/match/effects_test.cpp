@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../stage/sprite_fixture.h"
-#include "app/scene.h"
 #include "colour_depth.h"
+#include "match/scene.h"
 
 namespace {
 

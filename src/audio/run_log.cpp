@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "audio/audio.h"
 
 namespace {
 
 bool any_log_failed = false;
+void (*failure_action)() = nullptr;
 
 void fail(RunLog& log, int error_number) {
     if (!log.failed)
@@ -19,7 +20,7 @@ void fail(RunLog& log, int error_number) {
                      std::strerror(error_number));
     log.failed = true;
     any_log_failed = true;
-    game.quit = 1;
+    if (failure_action) failure_action();
 }
 
 }  // namespace
@@ -51,3 +52,5 @@ void run_log_close(RunLog& log) {
 }
 
 bool run_logs_complete() { return !any_log_failed; }
+
+void set_run_log_failure_action(void (*action)()) { failure_action = action; }

@@ -1,0 +1,66 @@
+// game.h: what the screens and everything above them share with the program shell: the game
+// mode and arcade step codes, the Game record with the system keys' hold counters, and the two
+// off-screen buffers every screen composes into (the shell creates them at start-up).
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+
+// GameMode codes, the values of Game::mode. Screens return them as their next mode.
+enum : int {
+    ModeFirstStart = 10,
+    ModeSecondStart = 20,
+    ModeTitle = 30,
+    ModeArcade = 40,
+    ModeVersus = 50,
+    ModeTeamArcade = 60,
+    ModeTeamVersus = 70,
+    ModeTeamCoop = 80,
+    ModeSurvival = 90,
+    ModeSurvivalCoop = 100,
+    ModeTraining = 110,
+    ModeWatch = 120,
+    ModeOptions = 130,
+    ModeLeave = 200
+};
+using GameMode = int;
+
+// ArcadeStep codes, the values of the arcade's step; the select screen returns them.
+enum : int {
+    StepLeave = 200,  // back to the title menu
+    StepFight = 500,
+    StepSelect = 600,
+    StepVersus = 700,
+};
+using ArcadeStep = int;
+
+constexpr int FrameBufferWidth = 640, FrameBufferHeight = 480;
+constexpr int SceneWidth = 320, SceneHeight = 240;
+
+// Each hold counter counts the consecutive ticks its key condition has held, 0 while
+// it does not. Consumers test "== 1" so that holding a key never repeats its action.
+struct Game {
+    int32_t hold_enter = 0;
+    int32_t hold_esc = 0;
+    int32_t hold_ctrl_c = 0;
+    int32_t hold_ctrl_d = 0;
+    int32_t hold_down = 0;
+    int32_t hold_space = 0;
+    int32_t hold_up = 0;
+    int32_t hold_v = 0;
+    int32_t hold_p = 0;
+    int32_t hold_alt_enter = 0;
+    int32_t hold_f1 = 0;
+    int32_t hold_scroll_lock = 0;
+    int32_t hold_shift_f1 = 0;
+    int32_t hold_shift_f2 = 0;
+    int32_t hold_ctrl_s = 0;
+    int32_t hold_ctrl_l = 0;
+    int32_t mode = 0;               // GameMode; start-up sets ModeFirstStart
+    uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
+    int32_t ticks_per_second = 60;  // fixed logic rate
+};
+
+extern Game game;
+extern BITMAP* frame_buffer;  // 640x480, what is presented; created once by the shell's start-up
+extern BITMAP* scene_buffer;  // 320x240, where screens compose before stretching
+extern int mask_colour;       // makecol(255, 0, 255)
