@@ -26,18 +26,8 @@ struct BgMotion {
     }
 };
 
-// A side's learning data: its nodes in key order, unlinked, and the node its open decision
-// window uses. Copied only for a side the computer plays, so that a fight between two people
-// saves fast.
-struct AiData {
-    bool present = false;
-    std::vector<AiNode> nodes;
-    int32_t window_node_key = -1;  // ai_node's key; -1: none
-    bool window_node = false;
-};
-
 struct FightState {
-    Player players[2];  // P1, P2
+    Player players[2];  // P1, P2, each with its learning data
     Match match;
     Camera camera;
     EffectAnimList announce_anims;
@@ -47,7 +37,6 @@ struct FightState {
     std::vector<BgMotion> background;  // the stage's elements, in file order
     FightRandom random;
     int32_t fight_tick_count = 0;
-    AiData ai[2];
 };
 
 // Copies the fight in progress out into `out`. Reusing one `out` keeps its storage, so a save
