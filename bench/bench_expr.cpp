@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fight/expr_eval.h"
 #include "fight/player_input.h"
 #include "character/character.h"
 #include "expr/expr.h"

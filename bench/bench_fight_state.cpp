@@ -1,7 +1,7 @@
 // bench_fight_state: saving and restoring the whole fight, on the shipped game in its fight
 // phase: the state's size, fight_save, fight_restore, a plain memcpy of as many bytes for
 // comparison, and a rollback step (a restore, then 8 fight ticks). Between two people (what
-// online play rolls back) and against the computer (whose learning nodes are copied too).
+// online play rolls back) and against the computer (whose learning data grow as it fights).
 // Run from anywhere: it reads the game from the source tree.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
@@ -89,10 +89,9 @@ size_t state_bytes(const FightState& s) {
     bytes += (s.announce_anims.items.size() + s.spark_list.items.size()) * sizeof(EffectAnim);
     bytes += s.announce_texts.items.size() * sizeof(EffectText);
     bytes += s.sound_queue.size() * sizeof(SoundRequest) + s.background.size() * sizeof(BgMotion);
-    for (const AiData& ai : s.ai)
-        for (const AiNode& node : ai.nodes)
-            for (const AiSituation& situation : node.situations)
-                bytes += sizeof(AiNode) / AiSituationCount + situation.good.size() * 2 * sizeof(int) + situation.use.size();
+    for (const Player& p : s.players)
+        bytes += p.ai_tree.nodes.size() * sizeof(AiNode) + p.ai_tree.scores.size() * sizeof(int32_t) +
+                 p.ai_tree.use.size();
     return bytes;
 }
 

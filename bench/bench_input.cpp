@@ -78,7 +78,6 @@ void BM_AiStep(benchmark::State& state) {
         for (int i = 0; i < static_cast<int>(b.data.commands.size()); ++i) active += ai_command_active(b.player, i);
         benchmark::DoNotOptimize(active);
     }
-    ai_release_tree(b.player.ai_tree);
 }
 BENCHMARK(BM_AiStep);
 

@@ -50,10 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     computer.life = enemy.life = 1000;
 
     // A file that fails to load must come through the save untouched.
-    AiNode* first_read = nullptr;
+    AiTree first_read;
     const AiReadResult loaded =
         ai_read_file(path, first_read, static_cast<int>(character->commands.size()));
-    ai_release_tree(first_read);
     const bool kept = loaded != AiReadResult::Loaded && loaded != AiReadResult::NoFile;
 
     ai_load(computer, path);
@@ -73,12 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kept) {
         if (read_scratch_bytes(path) != std::vector<uint8_t>(data, data + size)) __builtin_trap();
     } else {
-        AiNode* reread = nullptr;
+        AiTree reread;
         if (ai_read_file(path, reread) != AiReadResult::Loaded) __builtin_trap();
         if (ai_serialise(reread) != saved) __builtin_trap();
-        ai_release_tree(reread);
     }
-    ai_release_tree(computer.ai_tree);
+    computer.ai_tree = AiTree{};
     ai_close_window(computer);
     return 0;
 }

@@ -60,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (walked < WalkedTicks && walked != match.tick_count) __builtin_trap();
         for (const ReplayLearning& load : match.learning) {
-            AiNode* tree = nullptr;
+            AiTree tree;
             ai_read_bytes(load.data, tree, CommandLimit);
-            ai_release_tree(tree);
         }
     }
     return 0;

@@ -65,7 +65,7 @@ void watch_file_read(const std::string& path, const void* data, size_t size) {
 int side_of(const Player& player) { return &player == &P2 ? 1 : 0; }
 
 std::vector<uint8_t> learning_bytes(const Player& player) {
-    if (!player.ai_tree) return {};
+    if (player.ai_tree.nodes.empty()) return {};
     return ai_serialise(player.ai_tree);
 }
 
@@ -88,10 +88,9 @@ void play_learning_load(Player& player) {
     if (load.side != side_of(player)) return;
     const bool same = learning_bytes(player) == load.data;
     if (same && !load.replaced) return;
-    AiNode* tree = nullptr;
+    AiTree tree;
     if (!load.data.empty()) ai_read_bytes(load.data, tree);
-    ai_release_tree(player.ai_tree);
-    player.ai_tree = tree;
+    player.ai_tree = std::move(tree);
     ai_close_window(player);
 }
 

@@ -12,6 +12,7 @@ void ai_close_window(Player& player);
 // What the recognizer answers for a computer side.
 bool ai_command_active(const Player& player, int index);
 
-// ai_data.cpp: a missing file changes nothing; a file with nodes replaces the side's tree.
-void ai_load(Player& player, const std::string& path);
+// ai_data.cpp: a missing file changes nothing; a file with nodes replaces the side's tree
+// (true then).
+bool ai_load(Player& player, const std::string& path);
 void ai_save(Player& player, const std::string& path);

@@ -37,15 +37,15 @@ void open_window(Player& player, int now) {
     player.ai_power_at_start = player.power;
     player.ai_enemy_power_at_start = enemy.power;
 
-    AiNode* node = ai_find_node(player.ai_tree, enemy.stateno, command_count(player));
-    AiSituation& situation = node->situations[situation_now(player, *node)];
-    const int count = std::min<int>(situation.count, static_cast<int>(situation.use.size()));
-    for (int i = 0; i < count; ++i) {
+    const int index = ai_find_node(player.ai_tree, enemy.stateno, command_count(player));
+    const AiNode& node = player.ai_tree.nodes[size_t(index)];
+    const AiScores scores = ai_scores(player.ai_tree, node.situations[situation_now(player, node)]);
+    for (size_t i = 0; i < scores.use.size(); ++i) {
         const int r = fight_rand() % 100 + 1;
-        const bool better = ai_good(situation, i) > ai_bad(situation, i);
-        situation.use[i] = (better && r < 70) || r < 3 ? 1 : 0;
+        const bool better = scores.good[i] > scores.bad[i];
+        scores.use[i] = (better && r < 70) || r < 3 ? 1 : 0;
     }
-    player.ai_node = node;
+    player.ai_node = index;
 }
 
 void learn_and_close(Player& player, int now) {
@@ -62,14 +62,12 @@ void learn_and_close(Player& player, int now) {
     if (enemy_power > 0) bad += enemy_power / 4; else good += -enemy_power / 4;
     if (now == player.ai_window_end && player.life < enemy.life) bad += int64_t{enemy.life} - player.life;
 
-    AiSituation& situation = player.ai_node->situations[situation_now(player, *player.ai_node)];
-    const int count = std::min<int>({situation.count, static_cast<int>(situation.use.size()),
-                                     static_cast<int>(situation.good.size()),
-                                     static_cast<int>(situation.bad.size())});
-    for (int i = 0; i < count; ++i) {
-        if (!situation.use[i]) continue;
-        situation.good[i] = saturating_add(situation.good[i], good);
-        situation.bad[i] = saturating_add(situation.bad[i], bad);
+    const AiNode& node = *ai_node_at(player.ai_tree, player.ai_node);
+    const AiScores scores = ai_scores(player.ai_tree, node.situations[situation_now(player, node)]);
+    for (size_t i = 0; i < scores.use.size(); ++i) {
+        if (!scores.use[i]) continue;
+        scores.good[i] = saturating_add(scores.good[i], good);
+        scores.bad[i] = saturating_add(scores.bad[i], bad);
     }
 
     ai_close_window(player);
@@ -84,7 +82,7 @@ void ai_close_window(Player& player) {
     player.ai_enemy_life_at_start = 0;
     player.ai_power_at_start = 0;
     player.ai_enemy_power_at_start = 0;
-    player.ai_node = nullptr;
+    player.ai_node = -1;
 }
 
 void ai_step(Player& player, int now) {
@@ -94,15 +92,16 @@ void ai_step(Player& player, int now) {
         return;
     }
     const Player& enemy = *player.enemy;
-    if (player.ai_node && (now == player.ai_window_end || player.life != player.ai_life_at_start ||
-                           enemy.life != player.ai_enemy_life_at_start))
+    if (ai_node_at(player.ai_tree, player.ai_node) &&
+        (now == player.ai_window_end || player.life != player.ai_life_at_start ||
+         enemy.life != player.ai_enemy_life_at_start))
         learn_and_close(player, now);
 }
 
 bool ai_command_active(const Player& player, int index) {
-    if (!player.ai_node || !player.enemy) return false;
-    const AiSituation& situation = player.ai_node->situations[situation_now(player, *player.ai_node)];
+    const AiNode* node = ai_node_at(player.ai_tree, player.ai_node);
+    if (!node || !player.enemy) return false;
     // A node read from an older file may cover fewer commands than the character has now.
-    return index >= 0 && index < situation.count && index < static_cast<int>(situation.use.size()) &&
-           situation.use[index] != 0;
+    const AiConstScores scores = ai_scores(player.ai_tree, node->situations[situation_now(player, *node)]);
+    return index >= 0 && index < static_cast<int>(scores.use.size()) && scores.use[size_t(index)] != 0;
 }

@@ -26,20 +26,10 @@ struct BgMotion {
     }
 };
 
-// A side's learning data: its nodes in key order, unlinked, and the node its open decision
-// window uses. Copied only for a side the computer plays, so that a fight between two people
-// saves fast.
-struct AiData {
-    bool present = false;
-    std::vector<AiNode> nodes;
-    int32_t window_node_key = -1;  // ai_node's key; -1: none
-    bool window_node = false;
-};
-
 // The fight in progress is one of these, `fight_state`; P1, P2, match, the effect lists,
 // sound_queue, fight_random and fight_tick_count name its parts. A copy is a saved fight.
 struct FightState {
-    Player players[2];  // P1, P2
+    Player players[2];  // P1, P2, each with its learning data
     Match match;
     EffectAnimList announce_anims;
     EffectTextList announce_texts;
@@ -52,7 +42,6 @@ struct FightState {
     // whose drawing reads them; a save copies them here and a restore puts them back.
     Camera camera;
     std::vector<BgMotion> background;  // the stage's elements, in file order
-    AiData ai[2];
 };
 
 extern FightState fight_state;

@@ -9,9 +9,9 @@
 #include "expr/expr.h"
 #include "fight/explod.h"
 #include "fight/hitdef.h"
+#include "input/ai_tree.h"
 #include "input/key_state.h"
 
-struct AiNode;
 struct CharacterData;
 struct CharacterEntry;
 struct MatchRecord;
@@ -63,15 +63,15 @@ struct Player {
     SoundRequest* sound_requests = nullptr;  // PlaySnd requests; the sound code owns the list
     int loader_words[2] = {0, 0};       // reserved for the character loader
 
-    // Learning computer opponent (its code owns the tree)
-    AiNode* ai_tree = nullptr;
+    // Learning computer opponent: its scores, held by value so that a copy of the side is whole
+    AiTree ai_tree;
     int ai_window_start = -1;           // -1: no decision window open
     int ai_window_end = -1;
     int ai_life_at_start = 0;
     int ai_enemy_life_at_start = 0;
     int ai_power_at_start = 0;
     int ai_enemy_power_at_start = 0;
-    AiNode* ai_node = nullptr;
+    int32_t ai_node = -1;               // index in ai_tree of the node the window decides from; -1 none
     uint8_t is_computer = 0;
     uint8_t alive = 1;                  // 0 once a hit has taken the life to 0
 

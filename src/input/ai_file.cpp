@@ -35,41 +35,48 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads one node; false when the file holds no further complete node.
-// `remaining` bounds every count before it sizes an array; scores beyond
-// `command_limit` are read past and dropped, so a swollen count cannot grow.
-bool read_node(std::FILE* f, int64_t& remaining, int command_limit, AiNode& node) {
+// Reads one node onto the end of `tree`; false, the tree as it was, when the file holds no
+// further complete node. `remaining` bounds every count before it sizes an array; scores
+// beyond `command_limit` are read past and dropped, so a swollen count cannot grow.
+bool read_node(std::FILE* f, int64_t& remaining, int command_limit, AiTree& tree) {
     uint8_t fixed[NodeFixedBytes];
     if (remaining < NodeFixedBytes || std::fread(fixed, 1, sizeof fixed, f) != sizeof fixed) return false;
     remaining -= NodeFixedBytes;
+    AiNode node;
     node.key = get_int(fixed);
     node.time_threshold = get_int(fixed + 4);
     node.distance_threshold = get_int(fixed + 8);
     node.reserved = get_int(fixed + 12);
 
+    const size_t slots_before = tree.use.size();
+    const size_t scores_before = tree.scores.size();
+    const auto give_up = [&] {
+        tree.use.resize(slots_before);
+        tree.scores.resize(scores_before);
+        return false;
+    };
     std::vector<uint8_t> body;
     for (AiSituation& situation : node.situations) {
         uint8_t head[SituationFixedBytes];
-        if (remaining < SituationFixedBytes || std::fread(head, 1, sizeof head, f) != sizeof head) return false;
+        if (remaining < SituationFixedBytes || std::fread(head, 1, sizeof head, f) != sizeof head) return give_up();
         remaining -= SituationFixedBytes;
         const int32_t count = get_int(head);
-        if (count < 0 || count * BytesPerCommand > remaining) return false;
+        if (count < 0 || count * BytesPerCommand > remaining) return give_up();
         const size_t bytes = static_cast<size_t>(count * BytesPerCommand);
         body.resize(bytes);
-        if (std::fread(body.data(), 1, bytes, f) != bytes) return false;
+        if (std::fread(body.data(), 1, bytes, f) != bytes) return give_up();
         remaining -= static_cast<int64_t>(bytes);
 
-        const int32_t kept = std::min(count, command_limit);
-        situation.count = kept;
+        ai_add_slots(tree, situation, std::min(count, command_limit));
         situation.reserved = get_int(head + 4);
-        situation.good.resize(kept);
-        situation.bad.resize(kept);
-        situation.use.assign(body.begin() + 8 * int64_t{count}, body.begin() + 8 * int64_t{count} + kept);
-        for (int32_t i = 0; i < kept; ++i) {
-            situation.good[i] = get_int(&body[4 * size_t(i)]);
-            situation.bad[i] = get_int(&body[4 * (size_t(count) + i)]);
+        const AiScores scores = ai_scores(tree, situation);
+        for (size_t i = 0; i < scores.use.size(); ++i) {
+            scores.good[i] = get_int(&body[4 * i]);
+            scores.bad[i] = get_int(&body[4 * (size_t(count) + i)]);
+            scores.use[i] = body[8 * size_t(count) + i];
         }
     }
+    tree.nodes.push_back(node);
     return true;
 }
 
@@ -120,22 +127,22 @@ std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fu
     return name;
 }
 
-std::vector<uint8_t> ai_serialise(const AiNode* tree) {
+std::vector<uint8_t> ai_serialise(const AiTree& tree) {
     std::vector<uint8_t> out(AiHeaderSize, 0);
     std::memcpy(out.data(), AiHeaderText, sizeof AiHeaderText);
-    for (const AiNode* node = ai_lowest(tree); node; node = node->higher) {
-        put_int(out, node->key);
-        put_int(out, node->time_threshold);
-        put_int(out, node->distance_threshold);
-        put_int(out, node->reserved);
-        for (const AiSituation& situation : node->situations) {
+    for (const AiNode& node : tree.nodes) {
+        put_int(out, node.key);
+        put_int(out, node.time_threshold);
+        put_int(out, node.distance_threshold);
+        put_int(out, node.reserved);
+        for (const AiSituation& situation : node.situations) {
+            const AiConstScores scores = ai_scores(tree, situation);
             const int count = std::max(situation.count, 0);
             put_int(out, count);
             put_int(out, situation.reserved);
-            for (int i = 0; i < count; ++i) put_int(out, ai_good(situation, i));
-            for (int i = 0; i < count; ++i) put_int(out, ai_bad(situation, i));
-            for (int i = 0; i < count; ++i)
-                out.push_back(i < static_cast<int>(situation.use.size()) ? situation.use[i] : 0);
+            for (int i = 0; i < count; ++i) put_int(out, ai_good(scores, i));
+            for (int i = 0; i < count; ++i) put_int(out, ai_bad(scores, i));
+            for (int i = 0; i < count; ++i) out.push_back(i < static_cast<int>(scores.use.size()) ? scores.use[size_t(i)] : 0);
         }
     }
     return out;
@@ -146,7 +153,7 @@ std::vector<uint8_t> ai_serialise(const AiNode* tree) {
 // The temporary name is unique and created exclusively, so a link planted there
 // is not followed and two processes saving the same pairing never share it. A
 // target the player may not write is kept, and a replaced file keeps its mode.
-bool ai_write_file(const std::string& path, const AiNode* tree) {
+bool ai_write_file(const std::string& path, const AiTree& tree) {
     mode_t mode = new_file_mode();
     const int existing = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (existing >= 0) {
@@ -179,32 +186,22 @@ bool ai_write_file(const std::string& path, const AiNode* tree) {
 namespace {
 
 // The nodes of a learning file of `size` bytes open in `f`.
-AiReadResult read_tree(std::FILE* f, int64_t size, AiNode*& tree, int command_limit) {
+AiReadResult read_tree(std::FILE* f, int64_t size, AiTree& tree, int command_limit) {
     char header[AiHeaderSize];
     if (std::fread(header, 1, sizeof header, f) != sizeof header)
         return std::ferror(f) ? AiReadResult::CantOpen : AiReadResult::Invalid;
     if (!same_word(std::string_view(header, AiHeaderTag.size()), AiHeaderTag)) return AiReadResult::Invalid;
 
     int64_t remaining = size - AiHeaderSize;
-    AiNode* last = nullptr;
-    for (int nodes = 0; nodes < MaxAiNodes; ++nodes) {
-        AiNode read;
-        if (!read_node(f, remaining, std::max(command_limit, 0), read)) break;
-        AiNode* node = ai_new_node(read.key, 0);
-        AiNode* lower = last;
-        *node = std::move(read);
-        node->lower = lower;
-        node->higher = nullptr;
-        if (lower) lower->higher = node; else tree = node;
-        last = node;
-    }
+    for (int nodes = 0; nodes < MaxAiNodes; ++nodes)
+        if (!read_node(f, remaining, std::max(command_limit, 0), tree)) break;
     return AiReadResult::Loaded;
 }
 
 }  // namespace
 
-AiReadResult ai_read_file(const std::string& path, AiNode*& tree, int command_limit) {
-    tree = nullptr;
+AiReadResult ai_read_file(const std::string& path, AiTree& tree, int command_limit) {
+    tree = AiTree{};
     const int64_t size = file_size_ex(path.c_str());
     if (size <= 0) return AiReadResult::NoFile;
     if (size > static_cast<int64_t>(MaxAiFileSize)) return AiReadResult::TooLarge;
@@ -213,8 +210,8 @@ AiReadResult ai_read_file(const std::string& path, AiNode*& tree, int command_li
     return read_tree(f.get(), size, tree, command_limit);
 }
 
-AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiNode*& tree, int command_limit) {
-    tree = nullptr;
+AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiTree& tree, int command_limit) {
+    tree = AiTree{};
     if (bytes.empty()) return AiReadResult::NoFile;
     if (bytes.size() > MaxAiFileSize) return AiReadResult::TooLarge;
     // fmemopen only reads the buffer, whatever its mode's type says.
@@ -223,8 +220,7 @@ AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiNode*& tree, int
     return read_tree(f.get(), static_cast<int64_t>(bytes.size()), tree, command_limit);
 }
 
-AiReadResult ai_load_file(const std::string& path, AiNode*& tree, int command_limit) {
-    tree = nullptr;
+AiReadResult ai_load_file(const std::string& path, AiTree& tree, int command_limit) {
     const AiReadResult result = ai_read_file(path, tree, command_limit);
     auto& unreadable = unreadable_files();
     const auto known = std::find(unreadable.begin(), unreadable.end(), path);
@@ -245,7 +241,7 @@ AiReadResult ai_load_file(const std::string& path, AiNode*& tree, int command_li
     return result;
 }
 
-void ai_save_file(const std::string& path, const AiNode* tree) {
+void ai_save_file(const std::string& path, const AiTree& tree) {
     if (known_unreadable(path)) {
         report_error(fill_message("can't save AI data: %s could not be loaded, it is kept as it is", {path}));
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deffile/deffile.h"
+#include "input/ai_tree.h"
 #include "input/key_state.h"
 
 // key_history.cpp: the 400-tick input ring and the two key maps
@@ -89,50 +90,6 @@ inline constexpr const char* HoldDown = "holddown";
 bool command_in_history(const Command& command, const KeyState* keybuf, int keybuf_pos,
                         int facing, int& timeleft);
 
-// ai_tree.cpp: the learning opponent's scores, one node per state of the opponent
-
-constexpr int AiSituationCount = 4;   // near/far x young/old
-constexpr int AiWindowTicks = 90;
-constexpr int AiTimeThreshold = 10;
-constexpr int AiDistanceThreshold = 90;
-
-struct AiSituation {
-    int count = 0;              // commands covered
-    int reserved = 0;
-    std::vector<int> good;      // count entries
-    std::vector<int> bad;       // count entries
-    std::vector<uint8_t> use;   // count entries, 1 = the command counts as entered
-    bool operator==(const AiSituation&) const = default;
-};
-
-// Nodes form a doubly linked list sorted by key, ascending towards `higher`.
-// A side's list is owned through its Player::ai_tree.
-struct AiNode {
-    AiNode* lower = nullptr;
-    AiNode* higher = nullptr;
-    int key = -1;               // the opponent's state number
-    int time_threshold = AiTimeThreshold;
-    int distance_threshold = AiDistanceThreshold;
-    int reserved = 0;
-    AiSituation situations[AiSituationCount];
-    bool operator==(const AiNode&) const = default;
-};
-
-// A new, unlinked node with `count` zero scores per situation.
-AiNode* ai_new_node(int key, int count);
-// The node keyed `key` in the list that `tree` belongs to, created (and linked in
-// order) when missing; an empty list gets it as its first node (`tree` is set).
-AiNode* ai_find_node(AiNode*& tree, int key, int command_count);
-// The lowest node of the list `tree` belongs to.
-const AiNode* ai_lowest(const AiNode* tree);
-// Frees every node of the list `tree` belongs to; `tree` becomes null.
-void ai_release_tree(AiNode*& tree);
-// Situation index: far + 2 x old, from the node's thresholds.
-int ai_situation_index(const AiNode& node, float own_x, float enemy_x, int enemy_statetime);
-// Good and bad score of a command in a situation, 0 beyond its count.
-int ai_good(const AiSituation& situation, int index);
-int ai_bad(const AiSituation& situation, int index);
-
 // ai_file.cpp: the data file of one ordered pairing
 
 // "Vostri60701.exe" and its zero in 16 bytes, then 16 zero bytes.
@@ -149,21 +106,21 @@ constexpr int MaxAiNodes = 10000;
 // `ai` file, or its roster DEF with the extension "ai" when that is empty.
 std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fullname,
                          std::string_view enemy_bare_name);
-// The file's bytes for a tree (header, then nodes from the lowest key up).
-std::vector<uint8_t> ai_serialise(const AiNode* tree);
+// The file's bytes for a tree (header, then its nodes in order).
+std::vector<uint8_t> ai_serialise(const AiTree& tree);
 // Writes beside the target and renames over it, keeping its mode; false leaves
 // the old file as it was (also when the player may not write it).
-bool ai_write_file(const std::string& path, const AiNode* tree);
-// `tree` receives the nodes read (null when the file holds none), at most
+bool ai_write_file(const std::string& path, const AiTree& tree);
+// `tree` receives the nodes read (none when the file holds none), at most
 // MaxAiNodes of them, each situation cut to `command_limit` commands.
-AiReadResult ai_read_file(const std::string& path, AiNode*& tree,
+AiReadResult ai_read_file(const std::string& path, AiTree& tree,
                           int command_limit = std::numeric_limits<int>::max());
 // The same from a learning file's bytes in memory (a replay keeps them).
-AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiNode*& tree,
+AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiTree& tree,
                            int command_limit = std::numeric_limits<int>::max());
-// A pairing's file read for a side: `tree` gets its nodes (null when none or on failure) and
+// A pairing's file read for a side: `tree` gets its nodes (none when none or on failure) and
 // each failure is reported. A file that exists but fails to load is never saved over for the
 // rest of the run, until a later load reads it (or finds it gone).
-AiReadResult ai_load_file(const std::string& path, AiNode*& tree, int command_limit);
+AiReadResult ai_load_file(const std::string& path, AiTree& tree, int command_limit);
 // Reports "can't save AI data, disk full?" when the file cannot be written.
-void ai_save_file(const std::string& path, const AiNode* tree);
+void ai_save_file(const std::string& path, const AiTree& tree);

@@ -213,8 +213,10 @@ int bar_top(int score) { return FrameBufferHeight - std::clamp(score, -1, FrameB
 
 // The scores of the situation P1's decisions read now: green good, red bad, per command.
 void draw_ai_scores(BITMAP* frame, const Player& p1, const Player& p2) {
-    if (!p1.ai_node) return;
-    const AiSituation& s = p1.ai_node->situations[ai_situation_index(*p1.ai_node, p1.x_pos, p2.x_pos, p2.statetime)];
+    const AiNode* node = ai_node_at(p1.ai_tree, p1.ai_node);
+    if (!node) return;
+    const AiConstScores s =
+        ai_scores(p1.ai_tree, node->situations[ai_situation_index(*node, p1.x_pos, p2.x_pos, p2.statetime)]);
     const int count = p1.chardata ? static_cast<int>(p1.chardata->commands.size()) : 0;
     const int green = makecol(0, 255, 0);
     const int red = makecol(255, 0, 0);

@@ -11,12 +11,9 @@ void ai_load(Player& player) {
         ai_pairing_hooks.load(player);
         return;
     }
-    // A load that takes a file's nodes allocates them before it frees the old ones, so a
-    // replaced tree always has another address.
-    const AiNode* before = player.ai_tree;
     const std::string path = ai_file_name(player);
-    if (!path.empty()) ai_load(player, path);
-    if (ai_pairing_hooks.loaded) ai_pairing_hooks.loaded(player, player.ai_tree != before);
+    const bool replaced = !path.empty() && ai_load(player, path);
+    if (ai_pairing_hooks.loaded) ai_pairing_hooks.loaded(player, replaced);
 }
 
 void ai_save(Player& player) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "ai_scores_test.h"
 #include "app/replay.h"
 #include "deffile/deffile.h"
 #include "error_capture.h"
@@ -404,19 +405,10 @@ TEST(ReplayHashes, TheFirstFileThatDiffersIsNamed) {
 
 // A learning tree of three nodes with `count` commands, its scores all different.
 std::vector<uint8_t> learning_file(int count) {
-    AiNode* tree = nullptr;
+    AiTree tree;
     for (int key : {0, 200, 5000}) ai_find_node(tree, key, count);
-    int score = 1;
-    for (AiNode* node = const_cast<AiNode*>(ai_lowest(tree)); node; node = node->higher)
-        for (AiSituation& situation : node->situations)
-            for (int i = 0; i < situation.count; ++i) {
-                situation.good[size_t(i)] = score++;
-                situation.bad[size_t(i)] = -score++;
-                situation.use[size_t(i)] = uint8_t(i % 2);
-            }
-    std::vector<uint8_t> bytes = ai_serialise(tree);
-    ai_release_tree(tree);
-    return bytes;
+    fill_distinct_scores(tree);
+    return ai_serialise(tree);
 }
 
 // The learning data a replay keeps are read as the file they came from would be.
@@ -441,14 +433,12 @@ TEST(ReplayLearningData, BytesReadAsTheirFileReads) {
         const fs::path path = dir / "data.ai";
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
-        AiNode* from_file = nullptr;
-        AiNode* from_bytes = nullptr;
+        AiTree from_file, from_bytes;
         const AiReadResult file_result = ai_read_file(path.string(), from_file, c.command_limit);
         EXPECT_EQ(ai_read_bytes(c.bytes, from_bytes, c.command_limit), file_result);
-        EXPECT_EQ(from_bytes != nullptr, from_file != nullptr);
+        EXPECT_EQ(from_bytes.nodes.size(), from_file.nodes.size());
+        EXPECT_TRUE(from_bytes == from_file);
         EXPECT_EQ(ai_serialise(from_bytes), ai_serialise(from_file));
-        ai_release_tree(from_file);
-        ai_release_tree(from_bytes);
     }
 }
 

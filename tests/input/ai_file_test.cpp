@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ai_scores_test.h"
 #include "fight/ai.h"
 #include "character/character.h"
 #include "error_capture.h"
@@ -49,104 +50,97 @@ std::vector<uint8_t> header_bytes(const char* tag = "Vostri60701.exe") {
     return h;
 }
 
-struct TreeGuard {
-    AiNode* tree = nullptr;
-    ~TreeGuard() { ai_release_tree(tree); }
-};
-
 // Three nodes with distinct scores in every situation.
-AiNode* sample_tree(AiNode*& tree, int count) {
+void sample_tree(AiTree& tree, int count) {
     for (int key : {200, 0, 5000}) ai_find_node(tree, key, count);
-    int v = 1;
-    for (AiNode* n = const_cast<AiNode*>(ai_lowest(tree)); n; n = n->higher) {
-        n->time_threshold = 10 + n->key;
-        n->distance_threshold = 90 - n->key;
-        n->reserved = 0;
-        for (AiSituation& s : n->situations)
-            for (int i = 0; i < count; ++i) {
-                s.good[i] = v++;
-                s.bad[i] = -v++;
-                s.use[i] = static_cast<uint8_t>(v % 2);
-            }
+    for (AiNode& n : tree.nodes) {
+        n.time_threshold = 10 + n.key;
+        n.distance_threshold = 90 - n.key;
+        n.reserved = 0;
     }
-    return tree;
+    fill_distinct_scores(tree);
 }
 
-void expect_same_nodes(const AiNode* a, const AiNode* b) {
-    a = ai_lowest(a);
-    b = ai_lowest(b);
-    for (; a && b; a = a->higher, b = b->higher) {
-        EXPECT_EQ(a->key, b->key);
-        EXPECT_EQ(a->time_threshold, b->time_threshold);
-        EXPECT_EQ(a->distance_threshold, b->distance_threshold);
-        EXPECT_EQ(a->reserved, b->reserved);
+void expect_same_nodes(const AiTree& a, const AiTree& b) {
+    ASSERT_EQ(a.nodes.size(), b.nodes.size());
+    for (size_t n = 0; n < a.nodes.size(); ++n) {
+        const AiNode& x = a.nodes[n];
+        const AiNode& y = b.nodes[n];
+        EXPECT_EQ(x.key, y.key);
+        EXPECT_EQ(x.time_threshold, y.time_threshold);
+        EXPECT_EQ(x.distance_threshold, y.distance_threshold);
+        EXPECT_EQ(x.reserved, y.reserved);
         for (int k = 0; k < AiSituationCount; ++k) {
-            EXPECT_EQ(a->situations[k].count, b->situations[k].count);
-            EXPECT_EQ(a->situations[k].reserved, b->situations[k].reserved);
-            EXPECT_EQ(a->situations[k].good, b->situations[k].good);
-            EXPECT_EQ(a->situations[k].bad, b->situations[k].bad);
-            EXPECT_EQ(a->situations[k].use, b->situations[k].use);
+            EXPECT_EQ(x.situations[k].count, y.situations[k].count);
+            EXPECT_EQ(x.situations[k].reserved, y.situations[k].reserved);
+            const AiConstScores sx = ai_scores(a, x.situations[k]);
+            const AiConstScores sy = ai_scores(b, y.situations[k]);
+            EXPECT_EQ(as_vector(sx.good), as_vector(sy.good));
+            EXPECT_EQ(as_vector(sx.bad), as_vector(sy.bad));
+            EXPECT_EQ(as_vector(sx.use), as_vector(sy.use));
         }
     }
-    EXPECT_EQ(a, nullptr);
-    EXPECT_EQ(b, nullptr);
+    EXPECT_TRUE(a == b);
 }
 
 TEST(AiFile, BytesAreTheHeaderThenEachNodeLittleEndianFromTheLowestKey) {
-    TreeGuard g;
-    AiNode* n7 = ai_find_node(g.tree, 7, 1);
-    AiNode* n3 = ai_find_node(g.tree, 3, 1);
-    n7->situations[1].good = {0x01020304};
-    n7->situations[1].bad = {-2};
-    n7->situations[1].use = {1};
-    n3->situations[3].reserved = 5;
+    AiTree tree;
+    ai_find_node(tree, 7, 1);
+    ai_find_node(tree, 3, 1);  // placed first, its slots after 7's
+    const AiScores n7 = scores_at(tree, 1, 1);
+    n7.good[0] = 0x01020304;
+    n7.bad[0] = -2;
+    n7.use[0] = 1;
+    tree.nodes[0].situations[3].reserved = 5;
 
     std::vector<uint8_t> expected = header_bytes();
-    for (const AiNode* n : {n3, n7}) {
-        put_int(expected, n->key);
+    for (const int key : {3, 7}) {
+        put_int(expected, key);
         put_int(expected, 10);
         put_int(expected, 90);
         put_int(expected, 0);
         for (int k = 0; k < 4; ++k) {
             put_int(expected, 1);
-            put_int(expected, n == n3 && k == 3 ? 5 : 0);
-            put_int(expected, n == n7 && k == 1 ? 0x01020304 : 0);
-            put_int(expected, n == n7 && k == 1 ? -2 : 0);
-            expected.push_back(n == n7 && k == 1 ? 1 : 0);
+            put_int(expected, key == 3 && k == 3 ? 5 : 0);
+            put_int(expected, key == 7 && k == 1 ? 0x01020304 : 0);
+            put_int(expected, key == 7 && k == 1 ? -2 : 0);
+            expected.push_back(key == 7 && k == 1 ? 1 : 0);
         }
     }
-    EXPECT_EQ(ai_serialise(g.tree), expected);
+    EXPECT_EQ(ai_serialise(tree), expected);
     EXPECT_EQ(expected.size(), 32u + 2 * (16 + 4 * (8 + 9)));
 }
 
 TEST(AiFile, EmptyTreeWritesTheHeaderAlone) {
     const fs::path file = scratch_dir("empty") / "a_vs_b.ai";
-    ASSERT_TRUE(ai_write_file(file.string(), nullptr));
+    ASSERT_TRUE(ai_write_file(file.string(), AiTree{}));
     EXPECT_EQ(read_bytes(file), header_bytes());
-    AiNode* loaded = reinterpret_cast<AiNode*>(&loaded);  // must be overwritten
+    AiTree loaded;  // what it held before must go
+    ai_find_node(loaded, 4, 2);
     EXPECT_EQ(ai_read_file(file.string(), loaded), AiReadResult::Loaded);
-    EXPECT_EQ(loaded, nullptr);
+    EXPECT_TRUE(loaded.nodes.empty());
+    EXPECT_TRUE(loaded.use.empty());
 }
 
 TEST(AiFile, SaveThenLoadGivesTheSameNodesAndASecondSaveTheSameFile) {
     const fs::path dir = scratch_dir("round_trip");
-    TreeGuard original, loaded;
-    sample_tree(original.tree, 6);
-    ASSERT_TRUE(ai_write_file((dir / "first.ai").string(), original.tree));
-    ASSERT_EQ(ai_read_file((dir / "first.ai").string(), loaded.tree), AiReadResult::Loaded);
-    ASSERT_NE(loaded.tree, nullptr);
-    EXPECT_EQ(loaded.tree->key, 0);  // the first node read
-    expect_same_nodes(original.tree, loaded.tree);
-    ASSERT_TRUE(ai_write_file((dir / "second.ai").string(), loaded.tree));
+    AiTree original, loaded;
+    sample_tree(original, 6);
+    ASSERT_TRUE(ai_write_file((dir / "first.ai").string(), original));
+    ASSERT_EQ(ai_read_file((dir / "first.ai").string(), loaded), AiReadResult::Loaded);
+    ASSERT_FALSE(loaded.nodes.empty());
+    EXPECT_EQ(loaded.nodes[0].key, 0);  // the first node read
+    expect_same_nodes(original, loaded);
+    ASSERT_TRUE(ai_write_file((dir / "second.ai").string(), loaded));
     EXPECT_EQ(read_bytes(dir / "first.ai"), read_bytes(dir / "second.ai"));
     EXPECT_FALSE(fs::exists(dir / "first.ai.tmp"));
 }
 
 TEST(AiFile, BadFilesAreRejectedOrReadUpToTheLastCompleteNode) {
     const fs::path dir = scratch_dir("bad");
-    TreeGuard source;
-    sample_tree(source.tree, 2);
-    const std::vector<uint8_t> good = ai_serialise(source.tree);
+    AiTree source;
+    sample_tree(source, 2);
+    const std::vector<uint8_t> good = ai_serialise(source);
     const size_t node_size = 16 + 4 * (8 + 2 * 9);
 
     auto with_count = [&](int32_t count) {
@@ -185,24 +179,24 @@ TEST(AiFile, BadFilesAreRejectedOrReadUpToTheLastCompleteNode) {
         SCOPED_TRACE(c.label);
         const fs::path file = dir / "case.ai";
         write_bytes(file, c.bytes);
-        TreeGuard loaded;
-        EXPECT_EQ(ai_read_file(file.string(), loaded.tree), c.result);
-        size_t nodes = 0;
-        for (const AiNode* n = loaded.tree; n; n = n->higher) ++nodes;
-        EXPECT_EQ(nodes, c.nodes);
+        AiTree loaded;
+        EXPECT_EQ(ai_read_file(file.string(), loaded), c.result);
+        EXPECT_EQ(loaded.nodes.size(), c.nodes);
+        // A node given up part way leaves no slots behind.
+        EXPECT_EQ(loaded.use.size(), c.nodes * AiSituationCount * 2);
     }
-    TreeGuard none;
-    EXPECT_EQ(ai_read_file((dir / "missing.ai").string(), none.tree), AiReadResult::NoFile);
+    AiTree none;
+    EXPECT_EQ(ai_read_file((dir / "missing.ai").string(), none), AiReadResult::NoFile);
 }
 
 TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     const fs::path dir = scratch_dir("atomic");
     const fs::path file = dir / "alpha_vs_beta.ai";
-    TreeGuard old_tree, new_tree;
-    sample_tree(old_tree.tree, 1);
-    ASSERT_TRUE(ai_write_file(file.string(), old_tree.tree));
+    AiTree old_tree, new_tree;
+    sample_tree(old_tree, 1);
+    ASSERT_TRUE(ai_write_file(file.string(), old_tree));
     const std::vector<uint8_t> before = read_bytes(file);
-    sample_tree(new_tree.tree, 2000);
+    sample_tree(new_tree, 2000);
 
     // The disk fills up part way through the write.
     rlimit saved{};
@@ -211,7 +205,7 @@ TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ai_write_file(file.string(), new_tree.tree);
+    const bool written = ai_write_file(file.string(), new_tree);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
@@ -219,7 +213,7 @@ TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "a temporary file was left";
 
     // The folder is gone.
-    EXPECT_FALSE(ai_write_file((dir / "no_such_dir" / "x.ai").string(), new_tree.tree));
+    EXPECT_FALSE(ai_write_file((dir / "no_such_dir" / "x.ai").string(), new_tree));
 }
 
 TEST(AiFile, NameIsBothCharactersBesideTheFirstOnesFiles) {
@@ -254,8 +248,8 @@ namespace {
 TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
     const fs::path dir = scratch_dir("load_save");
     Player side;
-    AiNode* own = ai_find_node(side.ai_tree, 5, 2);
-    side.ai_node = own;
+    side.ai_node = ai_find_node(side.ai_tree, 5, 2);
+    const AiTree own = side.ai_tree;
     side.ai_window_start = 40;
     side.ai_window_end = 130;
     side.ai_life_at_start = 900;
@@ -266,13 +260,13 @@ TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
         std::vector<std::string> messages;
         bool tree_kept;
     };
-    TreeGuard other;
-    ai_find_node(other.tree, 77, 3);
+    AiTree other;
+    ai_find_node(other, 77, 3);
     const std::vector<Case> cases = {
         {"no file", {}, {}, true},
         {"wrong tag", [] { auto h = header_bytes("Nostri"); put_int(h, 1); return h; }(), {"invalid AI data"}, true},
         {"header alone", header_bytes(), {}, true},
-        {"nodes", ai_serialise(other.tree), {}, false},
+        {"nodes", ai_serialise(other), {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -283,15 +277,13 @@ TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
         ai_load(side, file.string());
         EXPECT_EQ(errors.messages, c.messages);
         if (c.tree_kept) {
-            EXPECT_EQ(side.ai_tree, own);
-            EXPECT_EQ(side.ai_node, own);
+            EXPECT_TRUE(side.ai_tree == own);
+            EXPECT_EQ(side.ai_node, 0);
             EXPECT_EQ(side.ai_window_start, 40);
         } else {
-            ASSERT_NE(side.ai_tree, nullptr);
-            EXPECT_EQ(side.ai_tree->key, 77);
-            EXPECT_EQ(side.ai_tree->situations[0].count, 3);
-            // The open window decided from the released tree: it is closed.
-            EXPECT_EQ(side.ai_node, nullptr);
+            EXPECT_TRUE(side.ai_tree == other);
+            // The open window decided from the replaced tree: it is closed.
+            EXPECT_EQ(side.ai_node, -1);
             EXPECT_EQ(side.ai_window_start, -1);
             EXPECT_EQ(side.ai_window_end, -1);
             EXPECT_EQ(side.ai_life_at_start, 0);
@@ -314,12 +306,11 @@ TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
     }
     {
         ErrorCapture errors;
-        AiNode* before = side.ai_tree;
+        const AiTree before = side.ai_tree;
         ai_load(side, dir.string());  // a folder: there, but not readable as a file
         EXPECT_EQ(errors.messages, (std::vector<std::string>{"can't load AI data"}));
-        EXPECT_EQ(side.ai_tree, before);
+        EXPECT_TRUE(side.ai_tree == before);
     }
-    ai_release_tree(side.ai_tree);
 }
 
 }  // namespace
@@ -350,18 +341,18 @@ mode_t mode_of(const fs::path& path) {
 TEST(AiFile, ASaveKeepsTheReplacedFilesModeAndNeverReplacesOneThePlayerMayNotWrite) {
     const fs::path dir = scratch_dir("modes");
     const int result = as_unprivileged(dir, [](const fs::path& d) {
-        TreeGuard old_tree, new_tree;
-        sample_tree(old_tree.tree, 1);
-        sample_tree(new_tree.tree, 3);
+        AiTree old_tree, new_tree;
+        sample_tree(old_tree, 1);
+        sample_tree(new_tree, 3);
         const fs::path kept = d / "kept_vs_b.ai";
-        if (!ai_write_file(kept.string(), old_tree.tree) || chmod(kept.c_str(), 0640) != 0) return 1;
-        if (!ai_write_file(kept.string(), new_tree.tree)) return 2;
-        if (mode_of(kept) != 0640 || read_bytes(kept) != ai_serialise(new_tree.tree)) return 3;
+        if (!ai_write_file(kept.string(), old_tree) || chmod(kept.c_str(), 0640) != 0) return 1;
+        if (!ai_write_file(kept.string(), new_tree)) return 2;
+        if (mode_of(kept) != 0640 || read_bytes(kept) != ai_serialise(new_tree)) return 3;
 
         const fs::path read_only = d / "ro_vs_b.ai";
-        if (!ai_write_file(read_only.string(), old_tree.tree) || chmod(read_only.c_str(), 0444) != 0) return 4;
-        if (ai_write_file(read_only.string(), new_tree.tree)) return 5;
-        if (mode_of(read_only) != 0444 || read_bytes(read_only) != ai_serialise(old_tree.tree)) return 6;
+        if (!ai_write_file(read_only.string(), old_tree) || chmod(read_only.c_str(), 0444) != 0) return 4;
+        if (ai_write_file(read_only.string(), new_tree)) return 5;
+        if (mode_of(read_only) != 0444 || read_bytes(read_only) != ai_serialise(old_tree)) return 6;
         return 0;
     });
     EXPECT_EQ(result, 0);
@@ -373,26 +364,26 @@ TEST(AiFile, ALinkPlantedWhereTheTemporaryFileWouldGoIsNotFollowed) {
     const fs::path victim = dir / "victim.txt";
     write_bytes(victim, {'k', 'e', 'e', 'p'});
     for (const char* suffix : {".tmp", ".XXXXXX"}) fs::create_symlink(victim, fs::path(file.string() + suffix));
-    TreeGuard tree;
-    sample_tree(tree.tree, 2);
-    ASSERT_TRUE(ai_write_file(file.string(), tree.tree));
+    AiTree tree;
+    sample_tree(tree, 2);
+    ASSERT_TRUE(ai_write_file(file.string(), tree));
     EXPECT_EQ(read_bytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(fs::is_symlink(file));
-    EXPECT_EQ(read_bytes(file), ai_serialise(tree.tree));
+    EXPECT_EQ(read_bytes(file), ai_serialise(tree));
 }
 
 TEST(AiFile, TwoProcessesSavingOnePairingLeaveOneWholeFile) {
     const fs::path dir = scratch_dir("two_writers");
     const fs::path file = dir / "alpha_vs_beta.ai";
-    TreeGuard small, large;
-    sample_tree(small.tree, 1);
-    sample_tree(large.tree, 400);
+    AiTree small, large;
+    sample_tree(small, 1);
+    sample_tree(large, 400);
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {
         writers[w] = fork();
         if (writers[w] == 0) {
             for (int i = 0; i < 150; ++i)
-                if (!ai_write_file(file.string(), w == 0 ? small.tree : large.tree)) _exit(1);
+                if (!ai_write_file(file.string(), w == 0 ? small : large)) _exit(1);
             _exit(0);
         }
     }
@@ -402,7 +393,7 @@ TEST(AiFile, TwoProcessesSavingOnePairingLeaveOneWholeFile) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed on a disk with room";
     }
     const std::vector<uint8_t> bytes = read_bytes(file);
-    EXPECT_TRUE(bytes == ai_serialise(small.tree) || bytes == ai_serialise(large.tree));
+    EXPECT_TRUE(bytes == ai_serialise(small) || bytes == ai_serialise(large));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "a temporary file was left";
 }
 
@@ -432,29 +423,28 @@ TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
         ErrorCapture errors;
         ai_load(cpu, file.string());
         ai_save(cpu, file.string());
-        ai_release_tree(cpu.ai_tree);
+        cpu.ai_tree = AiTree{};
         ASSERT_EQ(errors.messages.size(), 2u);
         EXPECT_EQ(errors.messages[0].rfind(c.load_message, 0), 0u) << errors.messages[0];
         EXPECT_EQ(errors.messages[1].rfind("can't save AI data", 0), 0u) << errors.messages[1];
         EXPECT_EQ(fs::file_size(file), size_before);
 
         // Mended before a later match: that load takes what it holds, so its save may replace it.
-        TreeGuard mended;
-        sample_tree(mended.tree, 2);
-        ASSERT_TRUE(ai_write_file(file.string(), mended.tree));
+        AiTree mended;
+        sample_tree(mended, 2);
+        ASSERT_TRUE(ai_write_file(file.string(), mended));
         ai_load(cpu, file.string());
         ai_save(cpu, file.string());
-        ai_release_tree(cpu.ai_tree);
         EXPECT_EQ(errors.messages.size(), 2u) << errors.messages.back();
-        EXPECT_EQ(read_bytes(file), ai_serialise(mended.tree));
+        EXPECT_EQ(read_bytes(file), ai_serialise(mended));
     }
 
     // Unreadable through its mode: only binds without root's rights.
     const int result = as_unprivileged(dir, [](const fs::path& d) {
         const fs::path file = d / "locked_vs_b.ai";
-        TreeGuard tree;
-        sample_tree(tree.tree, 2);
-        if (!ai_write_file(file.string(), tree.tree) || chmod(file.c_str(), 0) != 0) return 1;
+        AiTree tree;
+        sample_tree(tree, 2);
+        if (!ai_write_file(file.string(), tree) || chmod(file.c_str(), 0) != 0) return 1;
         CharacterData data;
         data.commands.resize(2);
         Player cpu;
@@ -462,9 +452,8 @@ TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
         ErrorCapture errors;
         ai_load(cpu, file.string());
         ai_save(cpu, file.string());
-        ai_release_tree(cpu.ai_tree);
         if (errors.messages.size() != 2 || errors.messages[0] != "can't load AI data") return 2;
-        if (chmod(file.c_str(), 0600) != 0 || read_bytes(file) != ai_serialise(tree.tree)) return 3;
+        if (chmod(file.c_str(), 0600) != 0 || read_bytes(file) != ai_serialise(tree)) return 3;
         return 0;
     });
     EXPECT_EQ(result, 0);
@@ -473,38 +462,34 @@ TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
 TEST(AiFile, ReadingIsBoundedByTheCharactersCommandsAndANodeCount) {
     const fs::path dir = scratch_dir("bounds");
     // One node whose situations claim far more commands than the character has.
-    TreeGuard swollen;
-    sample_tree(swollen.tree, 3000);
+    AiTree swollen;
+    sample_tree(swollen, 3000);
     const fs::path file = dir / "swollen_vs_b.ai";
-    ASSERT_TRUE(ai_write_file(file.string(), swollen.tree));
-    TreeGuard cut;
-    ASSERT_EQ(ai_read_file(file.string(), cut.tree, 5), AiReadResult::Loaded);
-    int nodes = 0;
-    for (const AiNode* n = ai_lowest(cut.tree); n; n = n->higher, ++nodes) {
-        for (const AiSituation& s : n->situations) {
+    ASSERT_TRUE(ai_write_file(file.string(), swollen));
+    AiTree cut;
+    ASSERT_EQ(ai_read_file(file.string(), cut, 5), AiReadResult::Loaded);
+    ASSERT_EQ(cut.nodes.size(), 3u);
+    for (const AiNode& n : cut.nodes)
+        for (const AiSituation& s : n.situations) {
             EXPECT_EQ(s.count, 5);
-            EXPECT_EQ(s.good.size(), 5u);
-            EXPECT_EQ(s.use.size(), 5u);
+            EXPECT_EQ(ai_scores(cut, s).good.size(), 5u);
+            EXPECT_EQ(ai_scores(cut, s).use.size(), 5u);
         }
-    }
-    EXPECT_EQ(nodes, 3);
+    EXPECT_EQ(cut.use.size(), 3u * AiSituationCount * 5);
     // The kept scores are the first ones of each situation, in order.
-    const AiNode* first_cut = ai_lowest(cut.tree);
-    const AiNode* first_source = ai_lowest(swollen.tree);
     for (int k = 0; k < AiSituationCount; ++k) {
-        EXPECT_EQ(first_cut->situations[k].good,
-                  std::vector<int>(first_source->situations[k].good.begin(), first_source->situations[k].good.begin() + 5));
-        EXPECT_EQ(first_cut->situations[k].use,
-                  std::vector<uint8_t>(first_source->situations[k].use.begin(), first_source->situations[k].use.begin() + 5));
+        const AiConstScores kept = scores_at(std::as_const(cut), 0, k);
+        const AiConstScores source = scores_at(std::as_const(swollen), 0, k);
+        EXPECT_EQ(as_vector(kept.good), as_vector(source.good.first(5)));
+        EXPECT_EQ(as_vector(kept.bad), as_vector(source.bad.first(5)));
+        EXPECT_EQ(as_vector(kept.use), as_vector(source.use.first(5)));
     }
 
     // Zeros after the header read as empty nodes: no more than the node bound.
     std::vector<uint8_t> zeros = header_bytes();
     zeros.resize(32 + size_t(MaxAiNodes + 500) * (16 + 4 * 8), 0);
     write_bytes(dir / "zeros_vs_b.ai", zeros);
-    TreeGuard empty_nodes;
-    ASSERT_EQ(ai_read_file((dir / "zeros_vs_b.ai").string(), empty_nodes.tree, 5), AiReadResult::Loaded);
-    nodes = 0;
-    for (const AiNode* n = ai_lowest(empty_nodes.tree); n; n = n->higher) ++nodes;
-    EXPECT_EQ(nodes, MaxAiNodes);
+    AiTree empty_nodes;
+    ASSERT_EQ(ai_read_file((dir / "zeros_vs_b.ai").string(), empty_nodes, 5), AiReadResult::Loaded);
+    EXPECT_EQ(empty_nodes.nodes.size(), size_t(MaxAiNodes));
 }

@@ -124,11 +124,9 @@ TEST(CommandOnPlayer, FailedFileSectionsAreNeverRecognised) {
 TEST(CommandOnPlayer, ComputerSideAnswersFromItsDecisionsOnly) {
     Side side({{"a", "a", 15}, {"b", "b", 15}, {"c", "c", 15}});
     side.player.is_computer = 1;
-    AiNode* node = nullptr;
-    AiNode* tree = nullptr;
-    node = ai_find_node(tree, 0, 2);  // a node from an older file: two commands only
-    node->situations[0].use = {0, 1};
-    side.player.ai_node = node;
+    // A node from an older file: two commands only.
+    side.player.ai_node = ai_find_node(side.player.ai_tree, 0, 2);
+    ai_scores(side.player.ai_tree, side.player.ai_tree.nodes[0].situations[0]).use[1] = 1;
     side.player.last_command = -7;
 
     EXPECT_EQ(side.run("a", {"", "a", ""}), "000");  // the keys play no part
@@ -139,10 +137,9 @@ TEST(CommandOnPlayer, ComputerSideAnswersFromItsDecisionsOnly) {
 
     side.enemy.statetime = 11;                         // now situation 2, whose bytes are 0
     EXPECT_EQ(side.run("b", {""}), "0");
-    side.player.ai_node = nullptr;
+    side.player.ai_node = -1;
     side.enemy.statetime = 0;
     EXPECT_EQ(side.run("b", {""}), "0");
-    ai_release_tree(tree);
 }
 
 }  // namespace

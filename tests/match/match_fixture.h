@@ -89,7 +89,7 @@ protected:
 
     void TearDown() override {
         set_config(saved_config_);
-        for (Player* side : {&P1, &P2}) ai_release_tree(side->ai_tree);
+        for (Player* side : {&P1, &P2}) side->ai_tree = AiTree{};
         fs::remove_all(scratch_);
     }
 
@@ -100,7 +100,6 @@ protected:
         RosterEntry* entries[2] = {&entry1_, &entry2_};
         const KeyMap* maps[2] = {&p1_keymap, &p2_keymap};
         for (int i = 0; i < 2; ++i) {
-            ai_release_tree(sides[i]->ai_tree);
             player_construct(*sides[i]);
             sides[i]->keymap = maps[i];
             sides[i]->roster_entry = entries[i];

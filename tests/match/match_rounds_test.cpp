@@ -246,12 +246,13 @@ TEST_F(MatchTest, MatchSetupLoadsBothSidesDataAndGivesP2ToTheComputer) {
     // A tree saved for the pairing is read back into P1 when the next match starts.
     P1.is_computer = 1;
     ai_step(P1, 0);  // opens a window: one node for P2's state
-    ASSERT_NE(P1.ai_tree, nullptr);
+    ASSERT_EQ(P1.ai_tree.nodes.size(), 1u);
+    const AiTree saved = P1.ai_tree;
     ai_save(P1);
     ASSERT_TRUE(fs::exists(scratch_ / "alpha_vs_beta.ai"));
-    ai_release_tree(P1.ai_tree);
+    P1.ai_tree = AiTree{};
     match_setup();
-    EXPECT_NE(P1.ai_tree, nullptr);
+    EXPECT_TRUE(P1.ai_tree == saved);
     EXPECT_EQ(P2.is_computer, 1);
     EXPECT_EQ(P1.is_computer, 1) << "P1 keeps its value";
     EXPECT_EQ(match.phase, PhaseStartWait);

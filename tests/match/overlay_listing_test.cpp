@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai_scores_test.h"
 #include "character/character.h"
 #include "fight/player.h"
 #include "input/input.h"
@@ -43,7 +44,7 @@ protected:
             p->movetype = TypeI;
             p->statetime = 0;
             p->action = nullptr;
-            p->ai_node = nullptr;
+            p->ai_node = -1;
             p->last_command = 3;
             for (KeyState& k : p->keybuf) k = KeyState{};
         }
@@ -52,7 +53,7 @@ protected:
         camera = Camera{};
         for (Player* p : {&P1, &P2}) {
             p->chardata = nullptr;
-            p->ai_node = nullptr;
+            p->ai_node = -1;
             p->x_pos = 0;
             p->last_command = 0;
             for (KeyState& k : p->keybuf) k = KeyState{};
@@ -197,15 +198,16 @@ int bar_height(BITMAP* frame, int x, int colour) {
 }
 
 TEST_F(PlayerListing, OpponentScoresOfTheSituationInUse) {
-    AiNode* node = ai_new_node(0, 3);  // the node covers 3 of the 4 commands
+    P1.ai_tree = AiTree{};
+    P1.ai_node = ai_find_node(P1.ai_tree, 0, 3);  // the node covers 3 of the 4 commands
     // Each situation's first good score tells which one is drawn.
     for (int k = 0; k < AiSituationCount; ++k) {
-        node->situations[k].good = {20 + k, 5, 5};
-        node->situations[k].bad = {5, 5, 5};
+        const AiScores s = scores_at(P1.ai_tree, 0, k);
+        set_values(s.good, {20 + k, 5, 5});
+        set_values(s.bad, {5, 5, 5});
     }
-    node->situations[1].good = {50, 0, 300};
-    node->situations[1].bad = {10, 600, -20};
-    P1.ai_node = node;
+    set_values(scores_at(P1.ai_tree, 0, 1).good, {50, 0, 300});
+    set_values(scores_at(P1.ai_tree, 0, 1).bad, {10, 600, -20});
     const int green = makecol(0, 255, 0), red = makecol(255, 0, 0);
 
     struct Situation {
@@ -235,10 +237,10 @@ TEST_F(PlayerListing, OpponentScoresOfTheSituationInUse) {
     for (const Bar& b : bars) EXPECT_EQ(bar_height(frame.get(), b.x, b.colour), b.height) << "column " << b.x;
 
     // Without a node in use nothing is drawn there.
-    P1.ai_node = nullptr;
+    P1.ai_node = -1;
     frame = draw();
     EXPECT_EQ(bar_height(frame.get(), 0, green), 0);
-    ai_release_tree(node);
+    P1.ai_tree = AiTree{};
 }
 
 }  // namespace
