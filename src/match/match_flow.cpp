@@ -283,6 +283,10 @@ void reset_over_timer(OverTimer& o, const HudRound& s) {
 void match_setup() {
     ai_load(P1);
     ai_load(P2);
+    // A decision window still open from the last match would carry it into this one: each
+    // match starts as its replay will.
+    ai_close_window(P1);
+    ai_close_window(P2);
     match.p1_record = MatchRecord{};
     match.p2_record = MatchRecord{};
     match.round_record = RoundRecord{};

@@ -242,6 +242,24 @@ TEST_F(MatchTest, MatchEndSavesTheLearningDataOfThePairing) {
     }
 }
 
+TEST_F(MatchTest, AMatchStartsWithNoDecisionWindowOpen) {
+    // A window left open when the last match ended, with no file to load for the pairing, would
+    // make this match depend on the one before it, and its replay go another way.
+    for (Player* side : {&P1, &P2}) {
+        side->is_computer = 1;
+        ai_step(*side, 0);
+        ASSERT_NE(side->ai_window_start, -1);
+    }
+    ASSERT_FALSE(fs::exists(scratch_ / "alpha_vs_beta.ai"));
+    ASSERT_FALSE(fs::exists(scratch_ / "beta_vs_alpha.ai"));
+    match_setup();
+    for (const Player* side : {&P1, &P2}) {
+        EXPECT_EQ(side->ai_window_start, -1);
+        EXPECT_EQ(side->ai_node, -1);
+        EXPECT_EQ(side->ai_tree.nodes.size(), 1u) << "the learning data stay";
+    }
+}
+
 TEST_F(MatchTest, MatchSetupLoadsBothSidesDataAndGivesP2ToTheComputer) {
     // A tree saved for the pairing is read back into P1 when the next match starts.
     P1.is_computer = 1;
