@@ -215,16 +215,14 @@ float ifelse_float(const Player& player, const ExprNode& node) {
     return exec_fbtree(player, selected);
 }
 
-// A symbol standing for its own code has that value in integer evaluation only.
 int32_t name_int(const Player& player, const ExprNode& node) {
     if (!node.trigger) return UndefinedValue;
-    if (node.trigger->own_value) return node.code;
     const IntReader read = trigger_readers(*node.trigger).int_value;
     return read ? read(player, node) : UndefinedValue;
 }
 
 float name_float(const Player& player, const ExprNode& node) {
-    if (!node.trigger || node.trigger->own_value) return UndefinedFloat;
+    if (!node.trigger) return UndefinedFloat;
     const FloatReader read = trigger_readers(*node.trigger).float_value;
     return read ? read(player, node) : UndefinedFloat;
 }

@@ -1,8 +1,10 @@
 // expr_eval_internal.h: what the evaluators take from the trigger readers.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "expr/expr.h"
+#include "expr/trigger_catalogue.h"
 
 struct Player;
 
@@ -14,7 +16,9 @@ struct TriggerReaders {
     IntReader int_value = nullptr;
     FloatReader float_value = nullptr;
 };
-const TriggerReaders& trigger_readers(const TriggerDef& def);
+// By catalogue row: a node compiled from a name points at its row (expr/trigger_catalogue.h).
+extern const std::array<TriggerReaders, TriggerCatalogueSize> TriggerReadersByRow;
+inline const TriggerReaders& trigger_readers(const TriggerDef& def) { return TriggerReadersByRow[size_t(&def - TriggerCatalogue)]; }
 
 // Values of const(...) codes from the fighter's character; undefined for a
 // code of the other type, or without a character.

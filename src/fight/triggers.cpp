@@ -250,26 +250,23 @@ constexpr ReaderRow Readers[] = {
 #undef INT_FIELD
 #undef FLOAT_FIELD
 
-// Catalogue row by row: a lookup by the row a node was compiled to costs nothing per evaluation.
-constexpr std::array<TriggerReaders, TriggerCatalogueSize> ReadersByRow = [] {
+}  // namespace
+
+// Catalogue row by row, built at compile time: a symbol standing for its own code reads that
+// code (in integer evaluation only), any other name what its code's readers read.
+constinit const std::array<TriggerReaders, TriggerCatalogueSize> TriggerReadersByRow = [] {
     std::array<TriggerReaders, TriggerCatalogueSize> out{};
     for (size_t row = 0; row < TriggerCatalogueSize; ++row) {
+        if (TriggerCatalogue[row].own_value) {
+            out[row].int_value = [](const Player&, const ExprNode& n) -> int32_t { return n.code; };
+            continue;
+        }
         for (const ReaderRow& r : Readers) {
-            if (r.code == TriggerCatalogue[row].code && !TriggerCatalogue[row].own_value) {
-                out[row] = {r.int_value, r.float_value};
-            }
+            if (r.code == TriggerCatalogue[row].code) out[row] = {r.int_value, r.float_value};
         }
     }
     return out;
 }();
-
-}  // namespace
-
-const TriggerReaders& trigger_readers(const TriggerDef& def) {
-    static constexpr TriggerReaders None{};
-    const ptrdiff_t row = &def - TriggerCatalogue;
-    return row >= 0 && size_t(row) < TriggerCatalogueSize ? ReadersByRow[size_t(row)] : None;
-}
 
 int32_t constant_int(const Player& player, int code) {
     const CharacterData* data = player.chardata;
