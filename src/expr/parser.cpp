@@ -293,8 +293,9 @@ ExprTree Parser::value_list(std::vector<ExprTree> items) {
 void Parser::parse_atom(ExprNode& node, std::string_view text) {
     text = trim(text);
     if (text.empty()) return;
+    // The forms are tried in this order; the first that fits the text is its meaning.
 
-    // A1: comma list
+    // comma list
     if (has_top_comma(text)) {
         std::vector<ExprTree> items;
         for (std::string_view item : split_top_commas(text, SIZE_MAX)) items.push_back(parse(item));
@@ -304,7 +305,7 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         return;
     }
 
-    // A2: trigger or symbol name
+    // trigger or symbol name
     if (const TriggerDef* def = find_trigger(text)) {
         node.kind = NodeName;
         node.code = def->code;
@@ -317,7 +318,7 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         return;
     }
 
-    // A3: const(name)
+    // const(name)
     if (starts_with_nospace(text, "const(")) {
         std::string bare;
         for (char c : text) {
@@ -334,7 +335,7 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         report_error("undefined constant found loading player cns");
     }
 
-    // A4: quoted text
+    // quoted text
     if (text.front() == '"' && text.back() == '"') {
         node.kind = NodeText;
         node.value_type = ExprText;
@@ -343,7 +344,7 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         return;
     }
 
-    // A5: integer
+    // integer
     if (is_integer_literal(text)) {
         size_t end = 0;
         node.kind = NodeInt;
@@ -352,7 +353,7 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         return;
     }
 
-    // A6: decimal number, accumulated in single precision
+    // decimal number, accumulated in single precision
     {
         size_t i = (text[0] == '-') ? 1 : 0;
         bool decimal = i < text.size() && (is_digit(text[i]) || text[i] == '.');
@@ -379,10 +380,10 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         }
     }
 
-    // A7: code letters
+    // code letters
     if (parse_code_letters(node, text)) return;
 
-    // A8: letter prefix
+    // letter prefix
     if (text[0] == 'S' || text[0] == 's' || text[0] == 'F' || text[0] == 'f') {
         std::vector<ExprTree> items;
         items.push_back(parse(text.substr(0, 1)));
@@ -393,18 +394,18 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         return;
     }
 
-    // A9: bracketed pair or interval
+    // bracketed pair or interval
     if (is_pair_text(text)) {
         parse_pair(node, text);
         return;
     }
 
-    // A10: ifelse(condition, then, else)
+    // ifelse(condition, then, else)
     if (starts_with_word(text, "ifelse", 6)) {
         parse_ifelse(node, text);
         return;
     }
-    // A11: nothing
+    // nothing
 }
 
 bool Parser::parse_code_letters(ExprNode& node, std::string_view text) {

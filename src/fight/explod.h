@@ -70,7 +70,7 @@ void create_explod(Player& player, const StateController& controller);
 void place_explod(Explod& explod, const Player& player);
 int explod_count(const Player& player);
 
-// explod_update.cpp: the per-tick update (step 2 of a fighter's tick), also during hit pause
+// explod_update.cpp: the per-tick update, early in a fighter's tick and also during hit pause
 void update_explods(Player& player);
 
 // explod_draw.cpp: the player's explods of one layer of the fight frame: those whose

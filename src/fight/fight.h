@@ -17,8 +17,6 @@
 // A PlaySnd request; sound playback plays it and lets it go.
 constexpr int SoundPrefixNone = -1;
 struct SoundRequest {
-    SoundRequest* next = nullptr;  // the delayed-sound queue links its own records
-    SoundRequest* prev = nullptr;
     int prefix = SoundPrefixNone;  // 3013 (F): the common sounds; else the character's own
     int group = -1;
     int number = -1;
@@ -110,10 +108,11 @@ int32_t whole_units(double value);
 // hit_guard.cpp: guarding
 // In a guard state (120 to 132, 150 to 155), or idle with control and "holdback" held.
 bool is_guarding(Player& player);
-// Step 5 of player_tick: into the guard states when an attacker is near, out when it is not.
+// Each tick, before the hit is applied: into the guard states when an attacker is near, out
+// when it is not.
 void guard_step(Player& player);
 
-// hit_apply.cpp: step 8b of player_tick: what the hit check decided, applied to this side
+// hit_apply.cpp: once the side's hit pause is over, what the hit check decided, applied to it
 // (damage, KO, pauses, received velocities, sparks, sounds and the get-hit or guard state)
 void apply_hit(Player& player);
 

@@ -16,7 +16,6 @@ struct CharacterData;
 struct CharacterEntry;
 struct MatchRecord;
 struct RosterEntry;
-struct SoundRequest;
 struct Sprite;
 struct Stage;
 struct Statedef;
@@ -60,7 +59,6 @@ struct Player {
     uint8_t special[SpecialFlagCount] = {};  // AssertSpecial flags, index = code - FlagIntro
     uint8_t no_push = 0;
     std::vector<int> command_time;      // per command: ticks it still counts as entered
-    SoundRequest* sound_requests = nullptr;  // PlaySnd requests; the sound code owns the list
     int loader_words[2] = {0, 0};       // reserved for the character loader
 
     // Learning computer opponent: its scores, held by value so that a copy of the side is whole
