@@ -127,25 +127,15 @@ bool parse_key_script(const std::string& text, KeyScript& out, std::string& erro
 }
 
 bool load_key_script(const std::string& path, KeyScript& out, std::string& error) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "can't open key script " + path;
-        return false;
-    }
     std::string text;
-    char chunk[4096];
-    size_t n;
-    while (text.size() <= MaxKeyScriptSize && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        text.append(chunk, n);
-    bool read_failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (read_failed) {
-        error = "can't read key script " + path;
-        return false;
-    }
-    if (text.size() > MaxKeyScriptSize) {
-        error = "key script " + path + " is larger than 16 MB";
-        return false;
+    switch (read_file(path, MaxKeyScriptSize, text)) {
+        case ReadResult::Ok:
+        case ReadResult::Empty: break;
+        case ReadResult::Missing:
+        case ReadResult::OpenFailed: error = "can't open key script " + path; return false;
+        case ReadResult::TooLarge: error = "key script " + path + " is larger than 16 MB"; return false;
+        case ReadResult::ReadShort:
+        case ReadResult::CloseFailed: error = "can't read key script " + path; return false;
     }
     if (!parse_key_script(text, out, error)) {
         error = path + ": " + error;

@@ -373,24 +373,13 @@ bool replay_decode(const uint8_t* data, size_t size, Replay& out, std::string& r
 }
 
 bool replay_read_file(const std::string& path, Replay& out, std::string& reason) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
     std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        if (bytes.size() + got > MaxReplayFileSize) {
-            reason = "it is larger than " + std::to_string(MaxReplayFileSize) + " bytes";
-            return false;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    if (std::ferror(file.get())) {
-        reason = std::strerror(errno);
-        return false;
+    switch (read_file(path, MaxReplayFileSize, bytes)) {
+        case ReadResult::Ok:
+        case ReadResult::Empty: break;
+        case ReadResult::TooLarge: reason = "it is larger than " + std::to_string(MaxReplayFileSize) + " bytes"; return false;
+        case ReadResult::Missing: reason = std::strerror(ENOENT); return false;
+        default: reason = std::strerror(errno); return false;
     }
     return replay_decode(bytes.data(), bytes.size(), out, reason);
 }

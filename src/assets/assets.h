@@ -110,9 +110,9 @@ struct SubfileChain {
 // read, which would repeat the loop until the archive's count is filled).
 size_t next_subfile_offset(SubfileChain& chain, size_t offset, uint32_t next_offset);
 
-// Reads a whole file by its fullname. An empty fullname gives nothing silently;
-// a missing or short file reports "Can't find file: %s" / "Can't read file: %s".
-FileBytes read_whole_file(const FileName& file);
+// An archive file read whole by its fullname. An empty fullname gives nothing silently; a
+// missing or empty file reports "Can't find file: %s", any other failure "Can't read file: %s".
+FileBytes read_archive_file(const FileName& file);
 
 // Fills an empty archive from a file; a missing or empty file leaves it as it was.
 void load_sprite_archive(SpriteArchive& archive, const FileName& file);

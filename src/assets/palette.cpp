@@ -26,19 +26,14 @@ void load_act_palette(Palette& pal, const FileName& file) {
         report_error("palette already loaded");
         return;
     }
-    if (file.fullname.empty() || file_size_ex(file.fullname.c_str()) != PaletteBytes) return;
-
-    uint8_t raw[PaletteBytes];
-    std::FILE* f = std::fopen(file.fullname.c_str(), "rb");
-    if (!f) return;
-    size_t got = std::fread(raw, 1, PaletteBytes, f);
-    std::fclose(f);
-    if (got != PaletteBytes) return;
-    file_read_seen(file.fullname, raw, PaletteBytes);
+    // Only a file of exactly the table's size is a palette.
+    FileBytes raw;
+    if (read_file(file.fullname, PaletteBytes, raw) != ReadResult::Ok || raw.size() != PaletteBytes) return;
+    file_read_seen(file.fullname, raw.data(), PaletteBytes);
 
     // The file lists colour 255 first.
     uint8_t table[PaletteBytes];
-    for (int k = 0; k < 256; ++k) std::memcpy(table + 3 * k, raw + 3 * (255 - k), 3);
+    for (int k = 0; k < 256; ++k) std::memcpy(table + 3 * k, raw.data() + 3 * (255 - k), 3);
     table[0] = 255;
     table[1] = 0;
     table[2] = 255;

@@ -1,4 +1,4 @@
-// sprite_archive.cpp: whole-file reading, the sprite archive format and sprite lookup.
+// sprite_archive.cpp: reading an archive file, the sprite archive format and sprite lookup.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,29 +7,15 @@
 #include "assets/assets_internal.h"
 #include "deffile/deffile.h"
 
-FileBytes read_whole_file(const FileName& file) {
+FileBytes read_archive_file(const FileName& file) {
     if (file.fullname.empty()) return {};
-    const char* path = file.fullname.c_str();
-    uint64_t size = file_size_ex(path);
-    if (size == 0) {
-        report_error(fill_message("Can't find file: %s", {file.fullname}));
-        return {};
-    }
     FileBytes bytes;
-    bool complete = false;
-    if (size <= MaxArchiveFileSize) {
-        bytes.resize(static_cast<size_t>(size));
-        if (std::FILE* f = std::fopen(path, "rb")) {
-            complete = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-            std::fclose(f);
-        }
+    switch (read_file(file.fullname, MaxArchiveFileSize, bytes)) {
+        case ReadResult::Ok: file_read_seen(file.fullname, bytes.data(), bytes.size()); return bytes;
+        case ReadResult::Missing:
+        case ReadResult::Empty: report_error(fill_message("Can't find file: %s", {file.fullname})); return {};
+        default: report_error(fill_message("Can't read file: %s", {file.fullname})); return {};
     }
-    if (!complete) {
-        report_error(fill_message("Can't read file: %s", {file.fullname}));
-        return {};
-    }
-    file_read_seen(file.fullname, bytes.data(), bytes.size());
-    return bytes;
 }
 
 size_t next_subfile_offset(SubfileChain& chain, size_t offset, uint32_t next_offset) {
@@ -121,7 +107,7 @@ void load_sprite_archive_bytes(SpriteArchive& archive, const uint8_t* data, size
 }
 
 void load_sprite_archive(SpriteArchive& archive, const FileName& file) {
-    FileBytes bytes = read_whole_file(file);
+    FileBytes bytes = read_archive_file(file);
     if (bytes.empty()) return;
     load_sprite_archive_bytes(archive, bytes.data(), bytes.size());
 }

@@ -294,12 +294,13 @@ void set_config(const ConfigRecord& record) { config_storage = record; }
 ConfigRecord load_config(std::string_view path) {
     ConfigRecord config;
     std::string text;
-    const ReadResult result = read_whole_file(std::string(path), text);
-    if (result == ReadResult::Missing) {
+    const ReadResult result = read_file(std::string(path), MaxDefFileSize, text);
+    if (result == ReadResult::Missing || result == ReadResult::Empty) {
         report_error(fill_message("Can't find configuration file %s", {path}));
         return config;
     }
     if (result != ReadResult::Ok) return config;
+    file_read_seen(std::string(path), text.data(), text.size());
 
     const std::int32_t count = count_lines(text.data(), text.size());
     const std::vector<std::string> lines = split_lines(text.data(), text.size(), count);

@@ -10,28 +10,6 @@
 
 FileReadWatch file_read_watch = nullptr;
 
-ReadResult read_whole_file(const std::string& path, std::string& text) {
-    text.clear();
-    const std::uint64_t size = file_size_ex(path.c_str());
-    if (size == 0) return ReadResult::Missing;
-    if (size > MaxDefFileSize) return ReadResult::TooLarge;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return ReadResult::OpenFailed;
-    text.resize(std::size_t(size));
-    const std::size_t got = std::fread(text.data(), 1, text.size(), file);
-    if (got != text.size()) {
-        std::fclose(file);
-        text.clear();
-        return ReadResult::ReadShort;
-    }
-    if (std::fclose(file) != 0) {
-        text.clear();
-        return ReadResult::CloseFailed;
-    }
-    file_read_seen(path, text.data(), text.size());
-    return ReadResult::Ok;
-}
-
 std::int32_t count_lines(const char* text, std::size_t size) {
     std::int32_t count = 1;
     const char* end = text + size;
@@ -81,9 +59,10 @@ DefFile load_def_file(const FileName& file) {
     std::string text;
     // Each message names the file, so an author knows which one to mend.
     const std::string& name = file.fullname;
-    switch (read_whole_file(name, text)) {
-        case ReadResult::Ok: return def_file_from_text(text);
+    switch (read_file(name, MaxDefFileSize, text)) {
+        case ReadResult::Ok: file_read_seen(name, text.data(), text.size()); return def_file_from_text(text);
         case ReadResult::Missing:
+        case ReadResult::Empty:
             report_error(name.empty() ? std::string("Can't find file: no file name given")
                                       : fill_message("Can't find file: %s", {name}));
             break;

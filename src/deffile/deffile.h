@@ -39,6 +39,19 @@ struct FileName {
     std::string dir;       // up to and including the last '/'
 };
 
+// The first position at or after pos that is not a space (text.size() when none is).
+inline std::size_t skip_spaces(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    return pos;
+}
+
+// file_read.cpp: a file read whole, at most `cap` bytes. Missing: no such file (or no name);
+// Empty: it holds no byte; OpenFailed and ReadShort leave errno as the failing call set it.
+// `out` holds the bytes only for Ok. Loaders of content tell file_read_seen what they read.
+enum class ReadResult { Ok, Missing, Empty, TooLarge, OpenFailed, ReadShort, CloseFailed };
+ReadResult read_file(const std::string& path, std::uint64_t cap, std::string& out);
+ReadResult read_file(const std::string& path, std::uint64_t cap, std::vector<std::uint8_t>& out);
+
 // Told of every file a loader reads whole (text files, archives, palettes), with its bytes:
 // a recording keeps a hash of each file its match loaded. Null: nobody watches.
 using FileReadWatch = void (*)(const std::string& path, const void* data, std::size_t size);

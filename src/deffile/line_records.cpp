@@ -6,11 +6,6 @@ namespace {
 // The first width characters of text: what fits a field of that width.
 std::string_view fit(std::string_view text, std::size_t width) { return text.substr(0, width); }
 
-std::size_t skip_spaces(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    return pos;
-}
-
 }  // namespace
 
 void split_key_value(KeyLine& key_line, std::string_view line) {

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::size_t skip_spaces(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    return pos;
-}
-
 std::size_t start_at(std::string_view text, int pos) {
     return pos <= 0 ? 0 : std::min<std::size_t>(std::size_t(pos), text.size());
 }

@@ -202,12 +202,14 @@ AiReadResult read_tree(std::FILE* f, int64_t size, AiTree& tree, int command_lim
 
 AiReadResult ai_read_file(const std::string& path, AiTree& tree, int command_limit) {
     tree = AiTree{};
-    const int64_t size = file_size_ex(path.c_str());
-    if (size <= 0) return AiReadResult::NoFile;
-    if (size > static_cast<int64_t>(MaxAiFileSize)) return AiReadResult::TooLarge;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) return AiReadResult::CantOpen;
-    return read_tree(f.get(), size, tree, command_limit);
+    std::vector<uint8_t> bytes;
+    switch (read_file(path, MaxAiFileSize, bytes)) {
+        case ReadResult::Ok: return ai_read_bytes(bytes, tree, command_limit);
+        case ReadResult::Missing:
+        case ReadResult::Empty: return AiReadResult::NoFile;
+        case ReadResult::TooLarge: return AiReadResult::TooLarge;
+        default: return AiReadResult::CantOpen;
+    }
 }
 
 AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiTree& tree, int command_limit) {

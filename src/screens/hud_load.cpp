@@ -19,11 +19,6 @@ struct KeyLevel {
     std::string_view rest;
 };
 
-size_t skip_spaces(std::string_view text, size_t pos) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    return pos;
-}
-
 KeyLevel next_level(std::string_view text) {
     KeyLevel level;
     size_t i = 0;

@@ -354,11 +354,6 @@ const KeyTable* keys_of(SectionCode section) {
 // Value forms. Each reader gets what follows the last matched member: " = value", or a
 // further member such as ".cancel = 1" for the forms that have one.
 
-size_t skip_spaces(std::string_view text, size_t pos) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    return pos;
-}
-
 // The position just after the n-th comma (1-based), or npos when there is no such comma.
 size_t after_comma(std::string_view text, int n) {
     size_t pos = 0;
@@ -598,7 +593,7 @@ void load_motif(MotifRecord& motif, const FileName& file) {
         report_error("Can't find motif file");
         return;
     }
-    const FileBytes bytes = read_whole_file(file);
+    const FileBytes bytes = read_archive_file(file);
     if (bytes.empty()) return;
     DefFile def = def_file_from_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     read_motif(motif, def, file.dir, file.fullname);
