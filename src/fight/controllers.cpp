@@ -11,11 +11,11 @@
 
 namespace {
 
-bool int_slot(const Player& player, const StateController& c, size_t slot, int32_t& out) {
+bool int_slot(const Player& player, const StateController& c, int slot, int32_t& out) {
     return int_param(player, param(c, slot), out);
 }
 
-bool float_slot(const Player& player, const StateController& c, size_t slot, float& out) {
+bool float_slot(const Player& player, const StateController& c, int slot, float& out) {
     return float_param(player, param(c, slot), out);
 }
 
@@ -42,7 +42,7 @@ const Statedef* own_states(const Player& player) {
 }
 
 void assert_special(Player& p, const StateController& c) {
-    for (size_t slot = 0; slot < 3; ++slot) {
+    for (int slot : {SpecialFlag, SpecialFlag2, SpecialFlag3}) {
         int32_t flag;
         if (int_slot(p, c, slot, flag) && flag >= FlagIntro && flag <= FlagUnguardable)
             set_special_flag(p, flag, true);
@@ -51,11 +51,11 @@ void assert_special(Player& p, const StateController& c) {
 
 void change_anim(Player& p, const StateController& c, const Action* actions) {
     int32_t value;
-    if (!int_slot(p, c, 0, value)) return;
+    if (!int_slot(p, c, AnimValue, value)) return;
     p.anim_owner_actions = actions;
     set_action(p, value);
     int32_t elem;
-    if (!int_slot(p, c, 1, elem) || !p.action) return;
+    if (!int_slot(p, c, AnimElem, elem) || !p.action) return;
     // An elem outside the action's frames would read past them: it is ignored.
     const int frame_count = static_cast<int>(p.action->frames.size());
     if (elem < 1 || elem > frame_count) return;
@@ -68,13 +68,13 @@ void change_anim(Player& p, const StateController& c, const Action* actions) {
 
 // ChangeState and SelfState: nothing at all without a value key; ctrl and anim override the header.
 void change_state_controller(Player& p, const StateController& c) {
-    if (!param(c, 0)) return;
+    if (!param(c, StateValue)) return;
     int32_t value;
-    if (int_slot(p, c, 0, value)) change_state(p, value);
+    if (int_slot(p, c, StateValue, value)) change_state(p, value);
     int32_t ctrl;
-    if (int_slot(p, c, 1, ctrl)) p.ctrl = ctrl != 0 ? 1 : 0;
+    if (int_slot(p, c, StateCtrl, ctrl)) p.ctrl = ctrl != 0 ? 1 : 0;
     int32_t anim;
-    if (int_slot(p, c, 2, anim)) {
+    if (int_slot(p, c, StateAnim, anim)) {
         p.anim_owner_actions = own_actions(p);
         set_action(p, anim);
     }
@@ -82,21 +82,21 @@ void change_state_controller(Player& p, const StateController& c) {
 
 void life_add(Player& p, const StateController& c) {
     int32_t value;
-    if (!int_slot(p, c, 0, value)) return;
-    const ExprNode* absolute = param(c, 2);
+    if (!int_slot(p, c, LifeAddValue, value)) return;
+    const ExprNode* absolute = param(c, LifeAddAbsolute);
     if (absolute && exec_btree(p, absolute) == 0) value = truncate_to_int(value / static_cast<double>(p.defence_mul));
     p.life = saturate(static_cast<int64_t>(p.life) + value);
-    const ExprNode* kill = param(c, 1);
+    const ExprNode* kill = param(c, LifeAddKill);
     if (p.life < 1 && kill && exec_btree(p, kill) == 0) p.life = 1;
 }
 
 void state_type_set(Player& p, const StateController& c) {
     int32_t value;
-    if (int_slot(p, c, 0, value) && (value == TypeS || value == TypeA || value == TypeC || value == TypeL))
+    if (int_slot(p, c, TypeSetStatetype, value) && (value == TypeS || value == TypeA || value == TypeC || value == TypeL))
         p.type = value;
-    if (int_slot(p, c, 2, value) && (value == TypeS || value == TypeA || value == TypeC || value == TypeN))
+    if (int_slot(p, c, TypeSetPhysics, value) && (value == TypeS || value == TypeA || value == TypeC || value == TypeN))
         p.physics = value;
-    if (int_slot(p, c, 1, value) && (value == TypeA || value == TypeI || value == TypeH))
+    if (int_slot(p, c, TypeSetMovetype, value) && (value == TypeA || value == TypeI || value == TypeH))
         p.movetype = value;
 }
 
@@ -108,8 +108,8 @@ void var_set(Player& p, const StateController& c, bool add) {
     auto store_float = [add](float& target, float value) { target = add ? target + value : value; };
 
     struct Form {
-        size_t index_slot;
-        size_t value_slot;
+        int index_slot;
+        int value_slot;
         bool is_float;
         int count;
         int* ints;
@@ -140,8 +140,8 @@ void var_set(Player& p, const StateController& c, bool add) {
 
 void var_random(Player& p, const StateController& c) {
     int32_t index;
-    if (!int_slot(p, c, 0, index) || index < 0 || index >= VarCount) return;
-    const ExprNode* range = param(c, 1);
+    if (!int_slot(p, c, RandomV, index) || index < 0 || index >= VarCount) return;
+    const ExprNode* range = param(c, RandomRange);
     int32_t low = 0;
     int32_t high = UndefinedValue;
     if (list_count(range) >= 2) {
@@ -158,34 +158,34 @@ void var_random(Player& p, const StateController& c) {
 // first and last outside the arrays are brought back inside them.
 void var_range_set(Player& p, const StateController& c) {
     int32_t first;
-    if (!int_slot(p, c, 2, first)) first = 0;
+    if (!int_slot(p, c, RangeFirst, first)) first = 0;
     int32_t last;
-    if (param(c, 0)) {
-        if (!int_slot(p, c, 3, last)) last = VarCount - 1;
+    if (param(c, RangeValue)) {
+        if (!int_slot(p, c, RangeLast, last)) last = VarCount - 1;
         int32_t value;
-        if (!int_slot(p, c, 0, value)) return;
+        if (!int_slot(p, c, RangeValue, value)) return;
         for (int32_t i = std::max(first, 0); i <= last && i < VarCount; ++i) p.var[i] = value;
-    } else if (param(c, 1)) {
-        if (!int_slot(p, c, 3, last)) last = FVarCount - 1;
+    } else if (param(c, RangeFvalue)) {
+        if (!int_slot(p, c, RangeLast, last)) last = FVarCount - 1;
         float value;
-        if (!float_slot(p, c, 1, value)) return;
+        if (!float_slot(p, c, RangeFvalue, value)) return;
         for (int32_t i = std::max(first, 0); i <= last && i < FVarCount; ++i) p.fvar[i] = value;
     }
 }
 
 void width(Player& p, const StateController& c) {
-    auto item = [&](size_t slot, int k, int32_t& out) { return int_param(p, list_item(k, param(c, slot)), out); };
+    auto item = [&](int slot, int k, int32_t& out) { return int_param(p, list_item(k, param(c, slot)), out); };
     auto widen = [](int& width, int32_t by) { width = saturate(static_cast<int64_t>(width) + by); };
     int32_t v;
-    if (item(0, 1, v)) widen(p.edge_front, v);
-    if (item(0, 2, v)) widen(p.edge_back, v);
-    if (item(1, 1, v)) widen(p.player_front, v);
-    if (item(1, 2, v)) widen(p.player_back, v);
-    if (item(2, 1, v)) {
+    if (item(WidthEdge, 1, v)) widen(p.edge_front, v);
+    if (item(WidthEdge, 2, v)) widen(p.edge_back, v);
+    if (item(WidthPlayer, 1, v)) widen(p.player_front, v);
+    if (item(WidthPlayer, 2, v)) widen(p.player_back, v);
+    if (item(WidthValue, 1, v)) {
         widen(p.edge_front, v);
         widen(p.player_front, v);
     }
-    if (item(2, 2, v)) {
+    if (item(WidthValue, 2, v)) {
         widen(p.edge_back, v);
         widen(p.player_back, v);
     }
@@ -200,94 +200,128 @@ void velocity(Player& p, const StateController& c, VelOp op) {
         else target = value;
     };
     float value;
-    if (float_slot(p, c, 0, value)) apply(p.x_speed, value);
-    if (float_slot(p, c, 1, value)) apply(p.y_speed, value);
+    if (float_slot(p, c, ParamX, value)) apply(p.x_speed, value);
+    if (float_slot(p, c, ParamY, value)) apply(p.y_speed, value);
 }
+
+// Controllers small enough to say in one line each.
+void set_attack_mul(Player& p, const StateController& c) { float_slot(p, c, ValueParam, p.attack_mul); }
+void set_defence_mul(Player& p, const StateController& c) { float_slot(p, c, ValueParam, p.defence_mul); }
+void change_own_anim(Player& p, const StateController& c) { change_anim(p, c, own_actions(p)); }
+void change_enemy_anim(Player& p, const StateController& c) {
+    change_anim(p, c, p.enemy && p.enemy->chardata ? p.enemy->chardata->actions.get() : own_actions(p));
+}
+void self_state(Player& p, const StateController& c) {
+    p.state_owner_states = own_states(p);
+    change_state_controller(p, c);
+}
+void ctrl_set(Player& p, const StateController& c) {
+    int32_t i;
+    if (int_slot(p, c, ValueParam, i)) p.ctrl = i != 0 ? 1 : 0;
+}
+void gravity(Player& p, const StateController&) {
+    if (p.chardata) p.y_speed += p.chardata->yaccel;
+}
+void hit_fall_damage(Player& p, const StateController&) {
+    if (p.enemy) p.life = saturate(static_cast<int64_t>(p.life) - p.enemy->hitdef.fall_damage);
+}
+void hit_fall_set(Player& p, const StateController& c) {
+    int32_t i;
+    if (int_slot(p, c, FallSetValue, i) && (i == 0 || i == 1)) p.gethit.Fall = i;
+    float_slot(p, c, FallSetXvel, p.gethit.XVel);
+    float_slot(p, c, FallSetYvel, p.gethit.YVel);
+}
+void hit_fall_vel(Player& p, const StateController&) {
+    p.x_speed = p.gethit.Fall_XVel;
+    p.y_speed = p.gethit.Fall_YVel;
+}
+void hit_vel_set(Player& p, const StateController& c) {
+    int32_t i;
+    if (int_slot(p, c, ParamX, i) && i != 0) p.x_speed = p.gethit.XVel;
+    if (int_slot(p, c, ParamY, i) && i != 0) p.y_speed = p.gethit.YVel;
+}
+void life_set(Player& p, const StateController& c) { int_slot(p, c, ValueParam, p.life); }
+void play_snd(Player& p, const StateController& c) {
+    if (!param(c, SndValue)) return;
+    SoundRequest request;
+    build_sound_request(p, c, request);
+    play_snd_request(p, request);
+}
+void pos_add(Player& p, const StateController& c) {
+    float f;
+    if (float_slot(p, c, ParamX, f)) p.x_pos += p.facing * f;
+    if (float_slot(p, c, ParamY, f)) p.y_pos += f;
+}
+void pos_set(Player& p, const StateController& c) {
+    float f;
+    if (float_slot(p, c, ParamX, f)) p.x_pos = static_cast<float>(camera.x) + f;
+    float_slot(p, c, ParamY, p.y_pos);
+}
+void power_add(Player& p, const StateController& c) {
+    int32_t i;
+    if (int_slot(p, c, ValueParam, i)) p.power = saturate(static_cast<int64_t>(p.power) + i);
+}
+void power_set(Player& p, const StateController& c) { int_slot(p, c, ValueParam, p.power); }
+void spr_priority(Player& p, const StateController& c) { int_slot(p, c, ValueParam, p.sprpriority); }
+void turn(Player& p, const StateController&) { p.facing = static_cast<int8_t>(-p.facing); }
+void var_add(Player& p, const StateController& c) { var_set(p, c, true); }
+void var_assign(Player& p, const StateController& c) { var_set(p, c, false); }
+void vel_add(Player& p, const StateController& c) { velocity(p, c, VelOp::Add); }
+void vel_mul(Player& p, const StateController& c) { velocity(p, c, VelOp::Mul); }
+void vel_set(Player& p, const StateController& c) { velocity(p, c, VelOp::Set); }
+void nothing(Player&, const StateController&) {}
+
+using Handler = void (*)(Player&, const StateController&);
+
+struct HandlerRow {
+    int code;
+    Handler run;
+};
+
+constexpr HandlerRow handler_rows[] = {
+    {CtrlAssertSpecial, assert_special},   {CtrlAttackMulSet, set_attack_mul},
+    {CtrlChangeAnim, change_own_anim},     {CtrlChangeAnim2, change_enemy_anim},
+    {CtrlChangeState, change_state_controller}, {CtrlCtrlSet, ctrl_set},
+    {CtrlDefenceMulSet, set_defence_mul},  {CtrlExplod, create_explod},
+    {CtrlGravity, gravity},                {CtrlHitDef, execute_hitdef},
+    {CtrlHitFallDamage, hit_fall_damage},  {CtrlHitFallSet, hit_fall_set},
+    {CtrlHitFallVel, hit_fall_vel},        {CtrlHitVelSet, hit_vel_set},
+    {CtrlLifeAdd, life_add},               {CtrlLifeSet, life_set},
+    {CtrlNull, nothing},                   {CtrlPlaySnd, play_snd},
+    {CtrlPosAdd, pos_add},                 {CtrlPosSet, pos_set},
+    {CtrlPowerAdd, power_add},             {CtrlPowerSet, power_set},
+    {CtrlSelfState, self_state},           {CtrlSprPriority, spr_priority},
+    {CtrlStateTypeSet, state_type_set},    {CtrlTargetBind, nothing},
+    {CtrlTurn, turn},                      {CtrlVarAdd, var_add},
+    {CtrlVarRandom, var_random},           {CtrlVarRangeSet, var_range_set},
+    {CtrlVarSet, var_assign},              {CtrlVelAdd, vel_add},
+    {CtrlVelMul, vel_mul},                 {CtrlVelSet, vel_set},
+    {CtrlWidth, width},
+};
+
+// Handlers by code, so that running a controller is one index.
+struct HandlerTable {
+    Handler by_code[CtrlLast - CtrlFirst + 1] = {};
+};
+
+consteval HandlerTable build_handlers() {
+    HandlerTable table;
+    for (const HandlerRow& row : handler_rows) table.by_code[row.code - CtrlFirst] = row.run;
+    return table;
+}
+constexpr HandlerTable handlers = build_handlers();
+
+consteval bool every_controller_has_a_handler() {
+    for (const ControllerDef& def : controller_catalogue)
+        if (!handlers.by_code[def.code - CtrlFirst]) return false;
+    return true;
+}
+static_assert(every_controller_has_a_handler(), "a catalogued controller has no handler");
 
 }  // namespace
 
+// Unknown types (ControllerNone) do nothing.
 void execute_controller(Player& p, const StateController& c) {
-    int32_t i;
-    float f;
-    switch (c.type) {
-    case CtrlAssertSpecial: assert_special(p, c); break;
-    case CtrlAttackMulSet:
-        if (float_slot(p, c, 0, f)) p.attack_mul = f;
-        break;
-    case CtrlDefenceMulSet:
-        if (float_slot(p, c, 0, f)) p.defence_mul = f;
-        break;
-    case CtrlChangeAnim: change_anim(p, c, own_actions(p)); break;
-    case CtrlChangeAnim2:
-        change_anim(p, c, p.enemy && p.enemy->chardata ? p.enemy->chardata->actions.get() : own_actions(p));
-        break;
-    case CtrlChangeState: change_state_controller(p, c); break;
-    case CtrlSelfState:
-        p.state_owner_states = own_states(p);
-        change_state_controller(p, c);
-        break;
-    case CtrlCtrlSet:
-        if (int_slot(p, c, 0, i)) p.ctrl = i != 0 ? 1 : 0;
-        break;
-    case CtrlGravity:
-        if (p.chardata) p.y_speed += p.chardata->yaccel;
-        break;
-    case CtrlHitDef: execute_hitdef(p, c); break;
-    case CtrlExplod: create_explod(p, c); break;
-    case CtrlHitFallDamage:
-        if (p.enemy) p.life = saturate(static_cast<int64_t>(p.life) - p.enemy->hitdef.fall_damage);
-        break;
-    case CtrlHitFallSet:
-        if (int_slot(p, c, 0, i) && (i == 0 || i == 1)) p.gethit.Fall = i;
-        if (float_slot(p, c, 1, f)) p.gethit.XVel = f;
-        if (float_slot(p, c, 2, f)) p.gethit.YVel = f;
-        break;
-    case CtrlHitFallVel:
-        p.x_speed = p.gethit.Fall_XVel;
-        p.y_speed = p.gethit.Fall_YVel;
-        break;
-    case CtrlHitVelSet:
-        if (int_slot(p, c, 0, i) && i != 0) p.x_speed = p.gethit.XVel;
-        if (int_slot(p, c, 1, i) && i != 0) p.y_speed = p.gethit.YVel;
-        break;
-    case CtrlLifeAdd: life_add(p, c); break;
-    case CtrlLifeSet:
-        if (int_slot(p, c, 0, i)) p.life = i;
-        break;
-    case CtrlPlaySnd:
-        if (param(c, 0)) {
-            SoundRequest request;
-            build_sound_request(p, c, request);
-            play_snd_request(p, request);
-        }
-        break;
-    case CtrlPosAdd:
-        if (float_slot(p, c, 0, f)) p.x_pos += p.facing * f;
-        if (float_slot(p, c, 1, f)) p.y_pos += f;
-        break;
-    case CtrlPosSet:
-        if (float_slot(p, c, 0, f)) p.x_pos = static_cast<float>(camera.x) + f;
-        if (float_slot(p, c, 1, f)) p.y_pos = f;
-        break;
-    case CtrlPowerAdd:
-        if (int_slot(p, c, 0, i)) p.power = saturate(static_cast<int64_t>(p.power) + i);
-        break;
-    case CtrlPowerSet:
-        if (int_slot(p, c, 0, i)) p.power = i;
-        break;
-    case CtrlSprPriority:
-        if (int_slot(p, c, 0, i)) p.sprpriority = i;
-        break;
-    case CtrlStateTypeSet: state_type_set(p, c); break;
-    case CtrlTurn: p.facing = static_cast<int8_t>(-p.facing); break;
-    case CtrlVarAdd: var_set(p, c, true); break;
-    case CtrlVarSet: var_set(p, c, false); break;
-    case CtrlVarRandom: var_random(p, c); break;
-    case CtrlVarRangeSet: var_range_set(p, c); break;
-    case CtrlVelAdd: velocity(p, c, VelOp::Add); break;
-    case CtrlVelMul: velocity(p, c, VelOp::Mul); break;
-    case CtrlVelSet: velocity(p, c, VelOp::Set); break;
-    case CtrlWidth: width(p, c); break;
-    default: break;  // Null, TargetBind and unknown types do nothing
-    }
+    if (c.type < CtrlFirst || c.type > CtrlLast) return;
+    if (const Handler run = handlers.by_code[c.type - CtrlFirst]) run(p, c);
 }

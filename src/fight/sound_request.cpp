@@ -11,7 +11,6 @@
 
 namespace {
 
-enum : size_t { SndValue, SndVolume, SndChannel, SndLowpriority, SndFreqmul, SndLoop, SndPan, SndAbspan };
 
 const SoundArchive* own_sounds(const Player& player) {
     return player.chardata ? &player.chardata->sounds : nullptr;

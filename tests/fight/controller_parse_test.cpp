@@ -122,4 +122,30 @@ TEST(ControllerParse, HitDefSlotsAreAllReachable) {
     EXPECT_EQ(c->params[HdUnnamed70], nullptr);
 }
 
+
+// Every named parameter of every controller lands in the slot its row names, and only there.
+TEST(ControllerParse, EveryCataloguedKeyReachesItsOwnSlot) {
+    Player player;
+    for (const ControllerDef& def : controller_catalogue) {
+        for (const ParamDef& row : def.params) {
+            if (!row.name || def.reading == ParamReading::HitDef) continue;  // flag keys: below
+            auto c = controller(std::string("type = ") + def.name + "\n" + row.name + " = 7\n");
+            ASSERT_EQ(c->params.size(), def.params.size()) << def.name;
+            for (const ParamDef& other : def.params) {
+                const ExprNode* tree = c->params[size_t(other.slot)].get();
+                if (other.slot == row.slot) EXPECT_TRUE(tree && exec_btree(player, tree) == 7) << def.name << " " << row.name;
+                else EXPECT_EQ(tree, nullptr) << def.name << " " << row.name << " also set " << other.slot;
+            }
+        }
+    }
+    const ControllerDef* hitdef = find_controller("hitdef");
+    ASSERT_NE(hitdef, nullptr);
+    for (const ParamDef& row : hitdef->params) {
+        if (!row.name) continue;
+        auto c = controller(std::string("type = HitDef\n") + row.name + " = 7\n");
+        const bool flags = row.kind == ParamKind::Flags;  // "7" has no flag letter: bits 0
+        EXPECT_EQ(exec_btree(player, c->params[size_t(row.slot)].get()), flags ? 0 : 7) << row.name;
+    }
+}
+
 }  // namespace
