@@ -5,12 +5,6 @@
 
 namespace {
 
-struct ConstantDef {
-    const char* name;
-    int code;
-    int value_type;
-};
-
 constexpr ConstantDef Constants[] = {
     {"const(velocity.walk.fwd.x)", 6001, ExprFloat},
     {"const(velocity.walk.back.x)", 6002, ExprFloat},
@@ -57,6 +51,8 @@ const TriggerDef* find_trigger(std::string_view text) {
     }
     return nullptr;
 }
+
+std::span<const ConstantDef> constant_catalogue() { return Constants; }
 
 int find_constant(std::string_view name, int& type_out) {
     for (const ConstantDef& def : Constants) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -281,3 +282,12 @@ const TriggerDef* find_trigger(std::string_view text);
 // const(...) names: the code for a name already stripped of spaces (such as
 // "const(size.height)"), or 0. type_out receives ExprInt or ExprFloat.
 int find_constant(std::string_view name, int& type_out);
+
+// One const(...) name, written as the files write it, with the code and type it compiles to.
+struct ConstantDef {
+    const char* name;
+    int code;
+    int value_type;
+};
+// Every const(...) name, in the order they are tried; the authors' reference lists them.
+std::span<const ConstantDef> constant_catalogue();
