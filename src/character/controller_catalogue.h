@@ -352,9 +352,9 @@ inline constexpr std::span<const ParamDef> none{};
 
 inline constexpr ControllerDef controller_catalogue[] = {
     {"AssertSpecial", CtrlAssertSpecial, controller_rows::assert_special, controller_rows::R::ByName, nullptr,
-     "sets up to three special flags (intro, invisible, roundnotover, nobardisplay, noBG, noFG, nostandguard, "
-     "nocrouchguard, noairguard, noautoturn, nojugglecheck, nokosnd, nokoslow, noshadow, globalnoshadow, "
-     "nomusic, nowalk, timerfreeze, unguardable) for this tick"},
+     "sets up to three special flags for this tick; Intro (holds the round's start), NoWalk (state 20 is "
+     "not entered) and NoAutoTurn (no turning to face the opponent) act, the other flags (Invisible to "
+     "Unguardable) are accepted and have no effect"},
     {"AttackMulSet", CtrlAttackMulSet, controller_rows::value_float, controller_rows::R::ByName, "value",
      "sets the multiplier of the damage the fighter deals"},
     {"ChangeAnim", CtrlChangeAnim, controller_rows::change_anim, controller_rows::R::ByName, "value",
