@@ -1,6 +1,7 @@
 // character.h: a character's DEF file, its shared loaded data and constants, and its states.
 #pragma once
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "assets/assets.h"
@@ -190,8 +191,17 @@ void load_character_data(CharacterEntry& entry);
 
 // constants.cpp: the [Data], [Size], [Velocity] and [Movement] sections of a state file
 bool load_constants(CharacterData& data, const DefFile& file);
+// The keys of the constants' sections ([Data], [Size], [Velocity], [Movement]).
+struct ConstantSection {
+    SectionCode code;
+    std::span<const KeyRow> keys;
+};
+extern const ConstantSection ConstantSections[4];
 
 // state_loader.cpp: the state sections of one file
 void load_states(CharacterData& data, const DefFile& file);
+// The keys of a [Statedef] header; each value is an expression.
+constexpr int StatedefKeyCount = 13;
+extern const KeyRow StatedefKeys[StatedefKeyCount];
 // The first record with that number, or null; at once on a list the loader filled.
 const Statedef* find_statedef(const Statedef* head, int number);

@@ -9,26 +9,35 @@
 
 namespace {
 
-struct HeaderKey {
-    const char* key;
-    std::unique_ptr<ExprNode> Statedef::*tree;
+// A header value is an expression, compiled as the state is entered.
+void read_header_expression(void* record, const KeyRow& row, std::string_view rest, const KeyContext&) {
+    *static_cast<std::unique_ptr<ExprNode>*>(row.at(record, -1)) = parse_expression(key_value(rest).substr(0, KeyWordWidth));
+}
+
+template <auto Field>
+constexpr KeyRow expression(std::string_view key) {
+    return key_row<Field>(key, KeyKind::Custom, {.custom = read_header_expression, .kind_name = "expression"});
+}
+
+}  // namespace
+
+const KeyRow StatedefKeys[StatedefKeyCount] = {
+    expression<&Statedef::type>("type"),
+    expression<&Statedef::movetype>("movetype"),
+    expression<&Statedef::physics>("physics"),
+    expression<&Statedef::anim>("anim"),
+    expression<&Statedef::velset>("velset"),
+    expression<&Statedef::ctrl>("ctrl"),
+    expression<&Statedef::poweradd>("poweradd"),
+    expression<&Statedef::juggle>("juggle"),
+    expression<&Statedef::facep2>("facep2"),
+    expression<&Statedef::hitdefpersist>("hitdefpersist"),
+    expression<&Statedef::movehitpersist>("movehitpersist"),
+    expression<&Statedef::hitcountpersist>("hitcountpersist"),
+    expression<&Statedef::sprpriority>("sprpriority"),
 };
 
-constexpr HeaderKey header_keys[] = {
-    {"type", &Statedef::type},
-    {"movetype", &Statedef::movetype},
-    {"physics", &Statedef::physics},
-    {"anim", &Statedef::anim},
-    {"velset", &Statedef::velset},
-    {"ctrl", &Statedef::ctrl},
-    {"poweradd", &Statedef::poweradd},
-    {"juggle", &Statedef::juggle},
-    {"facep2", &Statedef::facep2},
-    {"hitdefpersist", &Statedef::hitdefpersist},
-    {"movehitpersist", &Statedef::movehitpersist},
-    {"hitcountpersist", &Statedef::hitcountpersist},
-    {"sprpriority", &Statedef::sprpriority},
-};
+namespace {
 
 using StatedefIndex = FirstMatchIndex<Statedef, StatedefFree>;
 
@@ -53,16 +62,7 @@ void drop_controllers(Statedef& state) {
 }
 
 void read_statedef_header(Statedef& state, const DefFile& file, int32_t first, int32_t end) {
-    for (int32_t i = first; i < end; ++i) {
-        KeyLine line;
-        split_key_value(line, file.lines[static_cast<size_t>(i)]);
-        for (const HeaderKey& key : header_keys) {
-            if (same_word(line.mot1, key.key)) {
-                state.*key.tree = parse_expression(line.mot2);
-                break;
-            }
-        }
-    }
+    read_key_lines(StatedefKeys, &state, file.lines, first, end - 1);
 }
 
 // Appends at `end`, the null link after the state's last controller, and moves it on.

@@ -1,7 +1,9 @@
-// config.cpp: the configuration file: defaults, the key table, checks and messages.
+// config.cpp: the configuration file: defaults, the key tables, checks and messages.
 #include <allegro.h>
 
+#include <array>
 #include <limits>
+#include <utility>
 
 #include "deffile/deffile.h"
 #include "deffile/deffile_internal.h"
@@ -12,277 +14,202 @@ ConfigRecord config_storage;
 
 constexpr std::int32_t NoLimit = std::numeric_limits<std::int32_t>::max();
 
-enum class Check {
-    Integer,      // is_integer_text, then min..max
-    ColourDepth,  // is_integer_text, then 16, 24 or 32
-    Number,       // is_number_text, no range
-    Motif,        // an existing file, taken apart into a FileName
-    StartStage,   // an existing file, kept as text
-    GameType,     // the word "VS", nothing stored
-    Vesamode,     // one of six words
-    CDADevice,    // "X:\" or ignored
-};
-
-struct ConfigKey {
-    SectionCode section;
-    std::string_view key;
-    std::string_view message_name;  // how the key is named in its messages
-    Check check;
-    std::int32_t ConfigRecord::*int_field = nullptr;
-    float ConfigRecord::*float_field = nullptr;
-    std::int32_t min = 0;
-    std::int32_t max = 0;
-};
-
-constexpr ConfigKey integer(SectionCode section, std::string_view key, std::string_view message_name,
-                            std::int32_t ConfigRecord::*field, std::int32_t min, std::int32_t max) {
-    return {section, key, message_name, Check::Integer, field, nullptr, min, max};
-}
-constexpr ConfigKey integer(SectionCode section, std::string_view key, std::int32_t ConfigRecord::*field,
-                            std::int32_t min, std::int32_t max) {
-    return integer(section, key, key, field, min, max);
-}
-constexpr ConfigKey number(std::string_view key, float ConfigRecord::*field) {
-    return {SectionRules, key, key, Check::Number, nullptr, field};
-}
-constexpr ConfigKey special(SectionCode section, std::string_view key, Check check) {
-    return {section, key, key, check};
-}
-
-using R = ConfigRecord;
-constexpr ConfigKey ConfigKeys[] = {
-    integer(SectionOptions, "Difficulty", "DIFFICULTY", &R::Difficulty, 1, 8),
-    integer(SectionOptions, "Life", "LIFE", &R::Life, 1, 10000),
-    integer(SectionOptions, "Time", "TIME", &R::Time, -1, 3600),
-    integer(SectionOptions, "GameSpeed", "GAMESPEED", &R::GameSpeed, -9, 9),
-    integer(SectionOptions, "WavVolume", "WAVVOLUME", &R::WavVolume, 0, 100),
-    integer(SectionOptions, "MidiVolume", "MIDIVOLUME", &R::MidiVolume, 0, 100),
-    integer(SectionOptions, "Team.1VS2Life", &R::Team1VS2Life, 0, 20000),
-    integer(SectionOptions, "Team.LoseOnKO", &R::TeamLoseOnKO, 0, 1),
-    special(SectionOptions, "motif", Check::Motif),
-    integer(SectionOptions, "MP3Volume", &R::MP3Volume, 0, 100),
-
-    special(SectionRules, "GameType", Check::GameType),
-    number("Default.Attack.LifeToPowerMul", &R::DefaultAttackLifeToPowerMul),
-    number("Default.GetHit.LifeToPowerMul", &R::DefaultGetHitLifeToPowerMul),
-    number("Super.TargetDefenceMul", &R::SuperTargetDefenceMul),
-
-    integer(SectionConfig, "GameSpeed", "GAMESPEED", &R::ConfigGameSpeed, 1, 500),
-    integer(SectionConfig, "DrawShadows", &R::DrawShadows, 0, 1),
-    integer(SectionConfig, "HelperFrameEffects", &R::HelperFrameEffects, 0, 1),
-    integer(SectionConfig, "FirstRun", &R::FirstRun, 0, 1),
-
-    integer(SectionDebug, "Debug", &R::Debug, 0, 1),
-    integer(SectionDebug, "AllowDebugMode", &R::AllowDebugMode, 0, 1),
-    integer(SectionDebug, "AllowDebugKeys", &R::AllowDebugKeys, 0, 1),
-    integer(SectionDebug, "Speedup", &R::Speedup, 0, 1),
-    special(SectionDebug, "StartStage", Check::StartStage),
-
-    integer(SectionVideo, "Width", &R::Width, 1, MaxScreenSide),
-    integer(SectionVideo, "Height", &R::Height, 1, MaxScreenSide),
-    {SectionVideo, "Depth", "Depth", Check::ColourDepth, &R::Depth},
-    integer(SectionVideo, "Stretch", &R::Stretch, 0, 1),
-    integer(SectionVideo, "DoubleRes", &R::DoubleRes, 0, 3),
-    special(SectionVideo, "Vesamode", Check::Vesamode),
-    integer(SectionVideo, "VRetrace", &R::VRetrace, 0, 1),
-
-    integer(SectionSound, "Sound", &R::Sound, 0, 1),
-    integer(SectionSound, "StereoEffects", &R::StereoEffects, 0, 1),
-    integer(SectionSound, "PanningWidth", &R::PanningWidth, 0, 255),
-    integer(SectionSound, "ReverseStereo", &R::ReverseStereo, 0, 1),
-    integer(SectionSound, "WavChannels", &R::WavChannels, 1, 16),
-    integer(SectionSound, "ModVoices", &R::ModVoices, 1, 16),
-    integer(SectionSound, "MasterWavVolume", &R::MasterWavVolume, 0, 255),
-    integer(SectionSound, "WavVolume", &R::SoundWavVolume, 0, 255),
-    integer(SectionSound, "MidiVolume", &R::SoundMidiVolume, 0, 255),
-    integer(SectionSound, "MP3Volume", &R::SoundMP3Volume, 0, 255),
-    integer(SectionSound, "ModVolume", &R::ModVolume, 0, 255),
-    integer(SectionSound, "CDAVolume", &R::CDAVolume, -1, 255),
-    integer(SectionSound, "PlayMIDI", &R::PlayMIDI, 0, 1),
-    integer(SectionSound, "PlayMP3", &R::PlayMP3, 0, 1),
-    integer(SectionSound, "PlayMOD", &R::PlayMOD, 0, 1),
-    integer(SectionSound, "PlayCDA", &R::PlayCDA, 0, 1),
-    special(SectionSound, "CDADevice", Check::CDADevice),
-
-    integer(SectionMisc, "PlayerCache", &R::PlayerCache, 0, NoLimit),
-    integer(SectionMisc, "BufferedRead", &R::BufferedRead, 0, 1),
-    integer(SectionMisc, "UnloadSystem", &R::UnloadSystem, 0, 1),
-
-    integer(SectionArcade, "AI.RandomColor", &R::AIRandomColor, 0, 1),
-    integer(SectionArcade, "AI.Cheat", &R::AICheat, 0, 1),
-
-    integer(SectionInput, "P1.UseKeyboard", &R::P1UseKeyboard, 0, 1),
-    integer(SectionInput, "P2.UseKeyboard", &R::P2UseKeyboard, 0, 1),
-    integer(SectionInput, "P1.Joystick.type", &R::P1JoystickType, 0, 23),
-    integer(SectionInput, "P2.Joystick.type", &R::P2JoystickType, 0, 23),
-    integer(SectionInput, "ForceFeedback", &R::ForceFeedback, 0, 1),
-};
-
-// The key sections share one list of names; the index is the array slot.
-// The joystick sections stop after Start.
-constexpr std::string_view KeySlotNames[ConfigKeyCount] = {
-    "Jump", "Crouch", "Left", "Right", "A", "B", "C", "D", "W", "X", "Y", "Z", "Start",
-    "",  // reserved slot, never named by the file
-    "Guard", "Run", "Turn",
-};
-
-struct KeySection {
-    SectionCode section;
-    std::uint8_t* (*slots)(ConfigRecord&);
-    int slot_count;
-};
-
-constexpr KeySection KeySections[] = {
-    {SectionP1Keys, [](ConfigRecord& c) { return c.P1Keys; }, ConfigKeyCount},
-    {SectionP2Keys, [](ConfigRecord& c) { return c.P2Keys; }, ConfigKeyCount},
-    {SectionP1Joystick, [](ConfigRecord& c) { return c.P1Joystick; }, ConfigJoystickCount},
-    {SectionP2Joystick, [](ConfigRecord& c) { return c.P2Joystick; }, ConfigJoystickCount},
-};
-
-constexpr std::string_view section_message_name(SectionCode section) {
-    switch (section) {
-        case SectionOptions: return "OPTIONS";
-        case SectionRules: return "RULES";
-        case SectionConfig: return "CONFIG";
-        case SectionDebug: return "DEBUG";
-        case SectionVideo: return "VIDEO";
-        case SectionSound: return "SOUND";
-        case SectionMisc: return "MISC";
-        case SectionArcade: return "ARCADE";
-        case SectionInput: return "INPUT";
-        case SectionP1Keys: return "P1 KEYS";
-        case SectionP2Keys: return "P2 KEYS";
-        case SectionP1Joystick: return "P1 JOYSTICK";
-        case SectionP2Joystick: return "P2 JOYSTICK";
-        default: return "";
-    }
-}
-
-void report_malformed(SectionCode section, std::string_view name, std::string_view what) {
-    report_error(fill_message("error: %s value in configuration file [%s] is not %s",
-                              {name, section_message_name(section), what}));
-}
-
-void report_illegal(SectionCode section, std::string_view name) {
-    report_error(fill_message("illegal %s value in configuration file [%s]", {name, section_message_name(section)}));
-}
-
 bool file_exists(std::string_view path) {
     return !path.empty() && file_size_ex(std::string(path).c_str()) > 0;
 }
 
-// Stores value through the integer field of row, or reports why it cannot.
-void store_integer(ConfigRecord& config, const ConfigKey& row, std::string_view value, bool too_long) {
-    if (too_long || !is_integer_text(value)) {
-        report_malformed(row.section, row.message_name, "an integer");
+// The keys read by a check of their own; each gets the value with its '=' skipped.
+void read_motif_path(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    const std::string_view value = skip_equals(rest);
+    // The path must fit a FileName whole, or it would name another file.
+    if (value.size() <= PathWidth && file_exists(value)) {
+        set_file_name(static_cast<ConfigRecord*>(record)->motif, value);
+    } else {
+        report_error("Can't find MOTIF file specified in configuration file [OPTIONS]");
+    }
+}
+
+void read_start_stage(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    const std::string_view value = skip_equals(rest);
+    if (value.size() <= ConfigTextWidth && file_exists(value)) {
+        static_cast<ConfigRecord*>(record)->StartStage.assign(value);
+    } else {
+        report_error("warning: Can't find STARTSTAGE file specified in configuration file [DEBUG]");
+    }
+}
+
+// 8 bits is refused: nothing sets the palette or the colour map that drawing at that depth needs.
+void read_depth(void* record, const KeyRow& row, std::string_view rest, const KeyContext& context) {
+    const std::string_view value = skip_equals(rest);
+    if (value.size() > context.value_width || !is_integer_text(value)) {
+        refuse_key(row, context, KeyRefusal::NotInteger, value);
         return;
     }
     const std::int32_t n = read_int_at(value, 0);
-    // 8 bits is refused: nothing sets the palette or the colour map that drawing at
-    // that depth needs.
-    const bool in_range = row.check == Check::ColourDepth ? (n == 16 || n == 24 || n == 32)
-                                                          : (n >= row.min && n <= row.max);
-    const bool accepted = int_text_fits(value) && in_range;
-    if (!accepted) {
-        report_illegal(row.section, row.message_name);
+    if (!int_text_fits(value) || (n != 16 && n != 24 && n != 32)) {
+        refuse_key(row, context, KeyRefusal::Illegal, value);
         return;
     }
-    config.*row.int_field = n;
+    static_cast<ConfigRecord*>(record)->Depth = n;
 }
 
-void apply_key(ConfigRecord& config, const ConfigKey& row, std::string_view value, bool too_long) {
-    switch (row.check) {
-        case Check::Integer:
-        case Check::ColourDepth: store_integer(config, row, value, too_long); break;
-        case Check::Number:
-            if (too_long || !is_number_text(value)) {
-                report_malformed(row.section, row.message_name, "a number");
-            } else {
-                config.*row.float_field = read_float_at(value, 0);
-            }
-            break;
-        case Check::Motif:
-            // The path must fit a FileName whole, or it would name another file.
-            if (!too_long && value.size() <= PathWidth && file_exists(value)) {
-                set_file_name(config.motif, value);
-            } else {
-                report_error("Can't find MOTIF file specified in configuration file [OPTIONS]");
-            }
-            break;
-        case Check::StartStage:
-            if (!too_long && file_exists(value)) {
-                config.StartStage.assign(value);
-            } else {
-                report_error("warning: Can't find STARTSTAGE file specified in configuration file [DEBUG]");
-            }
-            break;
-        case Check::GameType:
-            if (too_long || !same_word(value, "VS")) report_illegal(row.section, row.message_name);
-            break;
-        case Check::Vesamode: {
-            static constexpr std::pair<std::string_view, std::int32_t> modes[] = {
-                {"Linear", 0}, {"1", 1}, {"VESA1", 1}, {"Banked", 2}, {"3", 3}, {"VESA3", 3},
-            };
-            for (const auto& [word, mode] : modes) {
-                if (!too_long && same_word(value, word)) {
-                    config.Vesamode = mode;
-                    return;
-                }
-            }
-            report_illegal(row.section, row.message_name);
-            break;
-        }
-        case Check::CDADevice:
-            if (value.size() == 3 && is_letter(value[0]) && value[1] == ':' && value[2] == '\\') {
-                config.CDADevice.assign(value);
-            }
-            break;
+// "X:\" or ignored.
+void read_cda_device(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    const std::string_view value = skip_equals(rest);
+    if (value.size() == 3 && is_letter(value[0]) && value[1] == ':' && value[2] == '\\') {
+        static_cast<ConfigRecord*>(record)->CDADevice.assign(value);
     }
 }
 
-void apply_key_slot(ConfigRecord& config, const KeySection& keys, std::string_view key, std::string_view value,
-                    bool too_long) {
-    for (int slot = 0; slot < keys.slot_count; ++slot) {
-        if (slot == ConfigKeyReserved || !same_word(key, KeySlotNames[slot])) continue;
-        if (too_long || !is_integer_text(value)) {
-            report_malformed(keys.section, KeySlotNames[slot], "an integer");
-            return;
-        }
-        const std::int32_t n = read_int_at(value, 0);
-        if (!int_text_fits(value) || n < 0 || n > 255) {
-            report_illegal(keys.section, KeySlotNames[slot]);
-            return;
-        }
-        keys.slots(config)[slot] = std::uint8_t(n);
-        return;
-    }
+constexpr KeyWord GameTypes[] = {{"VS", 0}};
+constexpr KeyWord Vesamodes[] = {
+    {"Linear", 0}, {"1", 1}, {"VESA1", 1}, {"Banked", 2}, {"3", 3}, {"VESA3", 3},
+};
+
+using R = ConfigRecord;
+constexpr KeyKind Int = KeyKind::CheckedInt;
+
+// A key checked as an integer within min..max; reported under `name` when the file's
+// messages name it in capitals.
+template <auto Field>
+constexpr KeyRow checked(std::string_view key, std::int32_t min, std::int32_t max, std::string_view name = {}) {
+    return key_row<Field>(key, Int, {.min = min, .max = max, .message = name});
+}
+template <auto Field>
+constexpr KeyRow number(std::string_view key) {
+    return key_row<Field>(key, KeyKind::CheckedNumber);
+}
+constexpr KeyRow custom(std::string_view key, KeyReader reader, std::string_view kind_name) {
+    return key_only(key, KeyKind::Custom, {.custom = reader, .kind_name = kind_name});
 }
 
-void read_config_line(ConfigRecord& config, SectionCode section, std::string_view line) {
-    std::size_t key_end = line.find_first_of(" =");
-    if (key_end == std::string_view::npos) key_end = line.size();
-    const std::string_view key = line.substr(0, key_end);
-    // No key of the table is this long; such a line names nothing.
-    if (key.empty() || key.size() > ConfigTextWidth) return;
-    std::size_t value_start = line.find_first_not_of(" =", key_end);
-    if (value_start == std::string_view::npos) value_start = line.size();
-    const std::string_view value = line.substr(value_start);
-    // A value that does not fit its reading buffer is refused, not cut into
-    // a different value.
-    const bool too_long = value.size() > ConfigTextWidth;
+constexpr KeyRow OptionsKeys[] = {
+    checked<&R::Difficulty>("Difficulty", 1, 8, "DIFFICULTY"),
+    checked<&R::Life>("Life", 1, 10000, "LIFE"),
+    checked<&R::Time>("Time", -1, 3600, "TIME"),
+    checked<&R::GameSpeed>("GameSpeed", -9, 9, "GAMESPEED"),
+    checked<&R::WavVolume>("WavVolume", 0, 100, "WAVVOLUME"),
+    checked<&R::MidiVolume>("MidiVolume", 0, 100, "MIDIVOLUME"),
+    checked<&R::Team1VS2Life>("Team.1VS2Life", 0, 20000),
+    checked<&R::TeamLoseOnKO>("Team.LoseOnKO", 0, 1),
+    custom("motif", read_motif_path, "existing file"),
+    checked<&R::MP3Volume>("MP3Volume", 0, 100),
+};
 
-    for (const KeySection& keys : KeySections) {
-        if (keys.section == section) {
-            apply_key_slot(config, keys, key, value, too_long);
-            return;
-        }
-    }
-    for (const ConfigKey& row : ConfigKeys) {
-        if (row.section == section && same_word(key, row.key)) {
-            apply_key(config, row, value, too_long);
-            return;
-        }
-    }
+constexpr KeyRow RulesKeys[] = {
+    key_only("GameType", KeyKind::Words, {.words = GameTypes}),
+    number<&R::DefaultAttackLifeToPowerMul>("Default.Attack.LifeToPowerMul"),
+    number<&R::DefaultGetHitLifeToPowerMul>("Default.GetHit.LifeToPowerMul"),
+    number<&R::SuperTargetDefenceMul>("Super.TargetDefenceMul"),
+};
+
+constexpr KeyRow ConfigKeys[] = {
+    checked<&R::ConfigGameSpeed>("GameSpeed", 1, 500, "GAMESPEED"),
+    checked<&R::DrawShadows>("DrawShadows", 0, 1),
+    checked<&R::HelperFrameEffects>("HelperFrameEffects", 0, 1),
+    checked<&R::FirstRun>("FirstRun", 0, 1),
+};
+
+constexpr KeyRow DebugKeys[] = {
+    checked<&R::Debug>("Debug", 0, 1),
+    checked<&R::AllowDebugMode>("AllowDebugMode", 0, 1),
+    checked<&R::AllowDebugKeys>("AllowDebugKeys", 0, 1),
+    checked<&R::Speedup>("Speedup", 0, 1),
+    custom("StartStage", read_start_stage, "existing file"),
+};
+
+constexpr KeyRow VideoKeys[] = {
+    checked<&R::Width>("Width", 1, MaxScreenSide),
+    checked<&R::Height>("Height", 1, MaxScreenSide),
+    custom("Depth", read_depth, "16 | 24 | 32"),
+    checked<&R::Stretch>("Stretch", 0, 1),
+    checked<&R::DoubleRes>("DoubleRes", 0, 3),
+    key_row<&R::Vesamode>("Vesamode", KeyKind::Words, {.words = Vesamodes}),
+    checked<&R::VRetrace>("VRetrace", 0, 1),
+};
+
+constexpr KeyRow SoundKeys[] = {
+    checked<&R::Sound>("Sound", 0, 1),
+    checked<&R::StereoEffects>("StereoEffects", 0, 1),
+    checked<&R::PanningWidth>("PanningWidth", 0, 255),
+    checked<&R::ReverseStereo>("ReverseStereo", 0, 1),
+    checked<&R::WavChannels>("WavChannels", 1, 16),
+    checked<&R::ModVoices>("ModVoices", 1, 16),
+    checked<&R::MasterWavVolume>("MasterWavVolume", 0, 255),
+    checked<&R::SoundWavVolume>("WavVolume", 0, 255),
+    checked<&R::SoundMidiVolume>("MidiVolume", 0, 255),
+    checked<&R::SoundMP3Volume>("MP3Volume", 0, 255),
+    checked<&R::ModVolume>("ModVolume", 0, 255),
+    checked<&R::CDAVolume>("CDAVolume", -1, 255),
+    checked<&R::PlayMIDI>("PlayMIDI", 0, 1),
+    checked<&R::PlayMP3>("PlayMP3", 0, 1),
+    checked<&R::PlayMOD>("PlayMOD", 0, 1),
+    checked<&R::PlayCDA>("PlayCDA", 0, 1),
+    custom("CDADevice", read_cda_device, "drive"),
+};
+
+constexpr KeyRow MiscKeys[] = {
+    checked<&R::PlayerCache>("PlayerCache", 0, NoLimit),
+    checked<&R::BufferedRead>("BufferedRead", 0, 1),
+    checked<&R::UnloadSystem>("UnloadSystem", 0, 1),
+};
+
+constexpr KeyRow ArcadeKeys[] = {
+    checked<&R::AIRandomColor>("AI.RandomColor", 0, 1),
+    checked<&R::AICheat>("AI.Cheat", 0, 1),
+};
+
+constexpr KeyRow InputKeys[] = {
+    checked<&R::P1UseKeyboard>("P1.UseKeyboard", 0, 1),
+    checked<&R::P2UseKeyboard>("P2.UseKeyboard", 0, 1),
+    checked<&R::P1JoystickType>("P1.Joystick.type", 0, 23),
+    checked<&R::P2JoystickType>("P2.Joystick.type", 0, 23),
+    checked<&R::ForceFeedback>("ForceFeedback", 0, 1),
+};
+
+// The key sections share one list of names; the index is the array slot. The joystick
+// sections stop after Start, and the reserved slot is never named by the file.
+constexpr std::string_view KeySlotNames[ConfigKeyCount] = {
+    "Jump", "Crouch", "Left", "Right", "A", "B", "C", "D", "W", "X", "Y", "Z", "Start", "", "Guard", "Run", "Turn",
+};
+
+template <auto Slots, int... Slot>
+constexpr auto key_slots(std::integer_sequence<int, Slot...>) {
+    return std::array<KeyRow, sizeof...(Slot)>{
+        key_row<Slots, Slot>(KeySlotNames[Slot], KeyKind::CheckedByte, {.min = 0, .max = 255})...};
+}
+using KeyboardSlots = std::integer_sequence<int, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16>;
+using JoystickSlots = std::make_integer_sequence<int, ConfigJoystickCount>;
+
+constexpr auto P1KeysKeys = key_slots<&R::P1Keys>(KeyboardSlots{});
+constexpr auto P2KeysKeys = key_slots<&R::P2Keys>(KeyboardSlots{});
+constexpr auto P1JoystickKeys = key_slots<&R::P1Joystick>(JoystickSlots{});
+constexpr auto P2JoystickKeys = key_slots<&R::P2Joystick>(JoystickSlots{});
+
+}  // namespace
+
+const ConfigSection ConfigSections[ConfigSectionCount] = {
+    {SectionOptions, "OPTIONS", OptionsKeys},
+    {SectionRules, "RULES", RulesKeys},
+    {SectionConfig, "CONFIG", ConfigKeys},
+    {SectionDebug, "DEBUG", DebugKeys},
+    {SectionVideo, "VIDEO", VideoKeys},
+    {SectionSound, "SOUND", SoundKeys},
+    {SectionMisc, "MISC", MiscKeys},
+    {SectionArcade, "ARCADE", ArcadeKeys},
+    {SectionInput, "INPUT", InputKeys},
+    {SectionP1Keys, "P1 KEYS", P1KeysKeys},
+    {SectionP2Keys, "P2 KEYS", P2KeysKeys},
+    {SectionP1Joystick, "P1 JOYSTICK", P1JoystickKeys},
+    {SectionP2Joystick, "P2 JOYSTICK", P2JoystickKeys},
+};
+
+namespace {
+
+const ConfigSection* config_section(SectionCode code) {
+    for (const ConfigSection& section : ConfigSections)
+        if (section.code == code) return &section;
+    return nullptr;
 }
 
 }  // namespace
@@ -305,9 +232,14 @@ ConfigRecord load_config(std::string_view path) {
     const std::int32_t count = count_lines(text.data(), text.size());
     const std::vector<std::string> lines = split_lines(text.data(), text.size(), count);
     walk_sections(lines, count, [&](std::int32_t first, std::int32_t last) {
-        const SectionCode section = section_code(lines[std::size_t(first)]);
-        if (section < SectionOptions || section > SectionP2Joystick) return true;
-        for (std::int32_t i = first; i <= last; ++i) read_config_line(config, section, lines[std::size_t(i)]);
+        const ConfigSection* section = config_section(section_code(lines[std::size_t(first)]));
+        if (!section) return true;
+        const KeyContext context{.section = section->name,
+                                 .not_integer = "error: %s value in configuration file [%s] is not an integer",
+                                 .not_number = "error: %s value in configuration file [%s] is not a number",
+                                 .illegal = "illegal %s value in configuration file [%s]",
+                                 .value_width = ConfigTextWidth};
+        read_key_lines(section->keys, &config, lines, first, last, context);
         return true;
     });
     return config;

@@ -1,10 +1,12 @@
 // config.h: the configuration record read once from "data/vostri.cfg".
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "deffile/deffile.h"
+#include "deffile/key_table.h"
 
 // Slots of P1Keys / P2Keys (and, up to Start, of the joystick arrays), in the
 // order the configuration file lists them.
@@ -100,6 +102,15 @@ struct ConfigRecord {
     std::uint8_t P1Joystick[ConfigJoystickCount] = {};
     std::uint8_t P2Joystick[ConfigJoystickCount] = {};
 };
+
+// The keys of each section of the configuration file, as the file lists them.
+struct ConfigSection {
+    SectionCode code;
+    std::string_view name;  // as messages write it
+    std::span<const KeyRow> keys;
+};
+constexpr int ConfigSectionCount = 13;
+extern const ConfigSection ConfigSections[ConfigSectionCount];
 
 // Defaults, then the file at path. Reports "Can't find configuration file %s"
 // when it is missing or empty, and one message per rejected value.

@@ -33,152 +33,129 @@ KeyLevel next_level(std::string_view text) {
 
 bool dotted(const KeyLevel& level) { return level.separator == '.'; }
 
-// Two integers: the first at the value's start, the second after its first comma (0 without).
-void read_int_pair(std::string_view value, int32_t (&out)[2]) {
-    value = skip_equals(value);
-    out[0] = read_int_at(value, 0);
-    const size_t comma = value.find(',');
-    out[1] = comma == std::string_view::npos ? 0 : read_int_at(value, int(comma + 1));
+// The row named by the level's word, or by "word.member" with the level's next word; a row
+// of one word takes only a level that is not dotted. value gets the text after the key.
+const KeyRow* find_level_row(std::span<const KeyRow> rows, const KeyLevel& level, std::string_view& value) {
+    for (const KeyRow& row : rows) {
+        const size_t dot = row.key.find('.');
+        if (!same_word(level.word, row.key.substr(0, dot))) continue;
+        if (dot == std::string_view::npos) {
+            if (dotted(level)) continue;
+            value = level.rest;
+            return &row;
+        }
+        if (!dotted(level)) continue;
+        const KeyLevel member = next_level(level.rest);
+        // "word.*" takes any member.
+        if (row.key.substr(dot + 1) != "*" && !same_word(member.word, row.key.substr(dot + 1))) continue;
+        value = member.rest;
+        return &row;
+    }
+    return nullptr;
 }
-
-void read_font(std::string_view value, int32_t (&out)[3]) {
-    out[0] = read_int_or(value, 0, -1);
-    const size_t first = value.find(',');
-    const size_t second = first == std::string_view::npos ? first : value.find(',', first + 1);
-    out[1] = first == std::string_view::npos ? 0 : read_int_or(value, int(first + 1), 0);
-    out[2] = second == std::string_view::npos ? 0 : read_int_or(value, int(second + 1), 0);
-}
-
-void read_scale(std::string_view value, float (&out)[2]) {
-    value = skip_equals(value);
-    out[0] = read_float_at(value, 0);
-    const size_t comma = value.find(',');
-    out[1] = comma == std::string_view::npos ? 0.0f : read_float_at(value, int(skip_spaces(value, comma + 1)));
-}
-
-int32_t read_one_int(std::string_view value) { return read_int_at(value, 0); }
 
 // ---------------------------------------------------------------------------
 // Element members
 
-using MemberReader = void (*)(HudElement& element, std::string_view value);
+// Any value but 0 or 1 reads as 0 or is refused as the number it starts with.
+void read_sound_cancel(void* record, const KeyRow&, std::string_view value, const KeyContext&) {
+    const int32_t flag = read_int_after_equals(value, 0);
+    if (flag == 0 || flag == 1) static_cast<HudElement*>(record)->sndcancel = uint8_t(flag);
+    else report_error("incorrect value for snd.cancel");
+}
 
-struct MemberRow {
-    const char* word;
-    const char* subword;  // the word after a dot ("snd.cancel"), or null for a one-word member
-    MemberReader read;
-};
+using E = HudElement;
+constexpr KeyRow IntPair = {.kind = KeyKind::Ints, .count = 2};
 
-constexpr MemberRow member_rows[] = {
-    {"anim", nullptr, [](HudElement& e, std::string_view v) { e.anim = read_one_int(v); }},
-    {"spr", nullptr, [](HudElement& e, std::string_view v) { read_int_pair(v, e.spr); }},
-    {"font", nullptr, [](HudElement& e, std::string_view v) { read_font(v, e.font); }},
-    {"text", nullptr, [](HudElement& e, std::string_view v) { e.text.assign(v.substr(0, HudTextWidth)); }},
-    {"snd", nullptr, [](HudElement& e, std::string_view v) { read_int_pair(v, e.snd); }},
-    {"snd", "cancel",
-     [](HudElement& e, std::string_view v) {
-         const int32_t flag = read_int_after_equals(v, 0);
-         if (flag == 0 || flag == 1) e.sndcancel = uint8_t(flag);
-         else report_error("incorrect value for snd.cancel");
-     }},
-    {"offset", nullptr, [](HudElement& e, std::string_view v) { read_int_pair(v, e.offset); }},
-    {"displaytime", nullptr, [](HudElement& e, std::string_view v) { e.displaytime = read_one_int(v); }},
-    {"facing", nullptr, [](HudElement& e, std::string_view v) { e.facing = read_one_int(v); }},
-    {"vfacing", nullptr, [](HudElement& e, std::string_view v) { e.vfacing = read_one_int(v); }},
-    {"layerno", nullptr, [](HudElement& e, std::string_view v) { e.layerno = read_one_int(v); }},
-    {"scale", nullptr, [](HudElement& e, std::string_view v) { read_scale(v, e.scale); }},
-    {"time", nullptr, [](HudElement& e, std::string_view v) { e.time = read_one_int(v); }},
-    {"sndtime", nullptr, [](HudElement& e, std::string_view v) { e.sndtime = read_one_int(v); }},
+constexpr KeyRow ElementKeys[] = {
+    key_row<&E::anim>("anim", KeyKind::Int),
+    key_row<&E::spr>("spr", KeyKind::SpritePair),
+    key_row<&E::font>("font", KeyKind::FontTriple),
+    key_row<&E::text>("text", KeyKind::Text, {.max = int32_t(HudTextWidth)}),
+    key_row<&E::snd>("snd", KeyKind::Ints, IntPair),
+    key_only("snd.cancel", KeyKind::Custom, {.custom = read_sound_cancel, .kind_name = "flag"}),
+    key_row<&E::offset>("offset", KeyKind::Ints, IntPair),
+    key_row<&E::displaytime>("displaytime", KeyKind::Int),
+    key_row<&E::facing>("facing", KeyKind::Int),
+    key_row<&E::vfacing>("vfacing", KeyKind::Int),
+    key_row<&E::layerno>("layerno", KeyKind::Int),
+    key_row<&E::scale>("scale", KeyKind::ScalePair),
+    key_row<&E::time>("time", KeyKind::Int),
+    key_row<&E::sndtime>("sndtime", KeyKind::Int),
 };
+constexpr KeyTable ElementTable = key_table(ElementKeys);
+
+// Reads the level through the rows into record; false when no row names it.
+bool read_level(std::span<const KeyRow> rows, void* record, const KeyLevel& level) {
+    std::string_view value;
+    const KeyRow* row = find_level_row(rows, level, value);
+    if (row) read_key_value(*row, record, value, {});
+    return row;
+}
 
 // member is the key text after the element's name and its dot ("spr = 1,0").
-void read_member(HudElement& element, std::string_view member) {
-    const KeyLevel level = next_level(member);
-    for (const MemberRow& row : member_rows) {
-        if (!same_word(level.word, row.word)) continue;
-        if (!row.subword) {
-            if (dotted(level)) continue;
-            row.read(element, level.rest);
-            return;
-        }
-        if (!dotted(level)) continue;
-        const KeyLevel sub = next_level(level.rest);
-        if (!same_word(sub.word, row.subword)) continue;
-        row.read(element, sub.rest);
-        return;
-    }
+void read_member(HudElement& element, std::string_view member) { read_level(ElementKeys, &element, next_level(member)); }
+
+template <auto... Path>
+constexpr KeyRow element(std::string_view key) {
+    return key_row<Path...>(key, KeyKind::Group, {.group = &ElementTable});
 }
 
 // An element named by level.word among the rows, given its member text.
-template <typename Record, size_t N>
-bool read_named_element(Record& record, const std::pair<const char*, HudElement Record::*> (&rows)[N],
-                        const KeyLevel& level) {
+bool read_named_element(void* record, std::span<const KeyRow> rows, const KeyLevel& level) {
     if (!dotted(level)) return false;
-    for (const auto& [word, element] : rows) {
-        if (!same_word(level.word, word)) continue;
-        read_member(record.*element, level.rest);
-        return true;
-    }
-    return false;
+    const KeyRow* row = find_key(rows, level.word);
+    if (!row) return false;
+    read_member(*static_cast<HudElement*>(row->at(record, -1)), level.rest);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
 // [Files]
 
-constexpr std::pair<const char*, FileName FightHudRecord::*> file_rows[] = {
-    {"sff", &FightHudRecord::sff},
-    {"snd", &FightHudRecord::snd},
-    {"fightfx.sff", &FightHudRecord::fightfx_sff},
-    {"fightfx.air", &FightHudRecord::fightfx_air},
-    {"common.snd", &FightHudRecord::common_snd},
+using H = FightHudRecord;
+constexpr KeyKind InData = KeyKind::FileInDir;  // a bare file name is looked up in "data/"
+
+constexpr KeyRow FilesKeys[] = {
+    key_row<&H::sff>("sff", InData),
+    key_row<&H::snd>("snd", InData),
+    key_row<&H::fightfx_sff>("fightfx.sff", InData),
+    key_row<&H::fightfx_air>("fightfx.air", InData),
+    key_row<&H::common_snd>("common.snd", InData),
+    key_row<&H::font, 0>("font1", KeyKind::File),
+    key_row<&H::font, 1>("font2", KeyKind::File),
+    key_row<&H::font, 2>("font3", KeyKind::File),
+    key_row<&H::font, 3>("font4", KeyKind::File),
+    key_row<&H::font, 4>("font5", KeyKind::File),
+    key_row<&H::font, 5>("font6", KeyKind::File),
+    key_row<&H::font, 6>("font7", KeyKind::File),
+    key_row<&H::font, 7>("font8", KeyKind::File),
+    key_row<&H::font, 8>("font9", KeyKind::File),
 };
-
-constexpr const char* font_words[HudFontCount] = {"font1", "font2", "font3", "font4", "font5",
-                                                  "font6", "font7", "font8", "font9"};
-
-// A bare file name is looked up in "data/"; a name with a directory is taken as written.
-void put_in_data_dir(FileName& file) {
-    if (!file.dir.empty() || file.fullname.empty()) return;
-    const std::string path = "data/" + file.fullname;
-    set_file_name(file, path);
-}
-
-void read_files_line(FightHudRecord& hud, std::string_view line) {
-    KeyLine key;
-    split_key_value(key, line);
-    for (const auto& [word, file] : file_rows) {
-        if (same_word(key.mot1, word)) set_file_name(hud.*file, key.mot2);
-    }
-    for (int i = 0; i < HudFontCount; ++i) {
-        if (same_word(key.mot1, font_words[i])) set_file_name(hud.font[i], key.mot2);
-    }
-    for (const auto& [word, file] : file_rows) put_in_data_dir(hud.*file);
-}
 
 // ---------------------------------------------------------------------------
 // Per-side sections: [LifeBar], [PowerBar], [Face], [Name], [WinIcon]
 
-constexpr std::pair<const char*, HudElement HudSide::*> side_element_rows[] = {
-    {"face", &HudSide::face},   {"bg", &HudSide::bg},           {"bg0", &HudSide::bg0},
-    {"bg1", &HudSide::bg1},     {"mid", &HudSide::mid},         {"front", &HudSide::front},
-    {"name", &HudSide::name},   {"counter", &HudSide::counter}, {"n", &HudSide::n},
-    {"s", &HudSide::s},         {"h", &HudSide::h},             {"throw", &HudSide::throw_},
-    {"c", &HudSide::c},         {"t", &HudSide::t},             {"suicide", &HudSide::suicide},
-    {"teammate", &HudSide::teammate}, {"perfect", &HudSide::perfect},
+using S = HudSide;
+constexpr KeyRow SideElementKeys[] = {
+    element<&S::face>("face"),     element<&S::bg>("bg"),       element<&S::bg0>("bg0"),
+    element<&S::bg1>("bg1"),       element<&S::mid>("mid"),     element<&S::front>("front"),
+    element<&S::name>("name"),     element<&S::counter>("counter"), element<&S::n>("n"),
+    element<&S::s>("s"),           element<&S::h>("h"),         element<&S::throw_>("throw"),
+    element<&S::c>("c"),           element<&S::t>("t"),         element<&S::suicide>("suicide"),
+    element<&S::teammate>("teammate"), element<&S::perfect>("perfect"),
+};
+
+constexpr KeyRow SideKeys[] = {
+    key_row<&S::pos>("pos", KeyKind::Ints, IntPair),
+    key_row<&S::iconoffset>("iconoffset", KeyKind::Ints, IntPair),
+    key_row<&S::range>("range.*", KeyKind::Ints, IntPair),
 };
 
 // key is the text after "p1." or "p2.".
 void read_side_key(HudSide& side, std::string_view key) {
     const KeyLevel level = next_level(key);
-    if (same_word(level.word, "pos") && !dotted(level)) {
-        read_int_pair(level.rest, side.pos);
-    } else if (same_word(level.word, "iconoffset") && !dotted(level)) {
-        read_int_pair(level.rest, side.iconoffset);
-    } else if (same_word(level.word, "range") && dotted(level)) {
-        read_int_pair(next_level(level.rest).rest, side.range);  // any word after the dot
-    } else {
-        read_named_element(side, side_element_rows, level);
-    }
+    if (!read_level(SideKeys, &side, level)) read_named_element(&side, SideElementKeys, level);
 }
 
 // The p1 or p2 group of the key, if the first word names one.
@@ -190,114 +167,109 @@ bool read_sides_key(HudSide (&sides)[2], const KeyLevel& level) {
     return true;
 }
 
-constexpr std::pair<const char*, HudElement HudPowerBar::*> power_level_rows[] = {
-    {"level1", &HudPowerBar::level1},
-    {"level2", &HudPowerBar::level2},
-    {"level3", &HudPowerBar::level3},
+constexpr KeyRow PowerLevelKeys[] = {
+    element<&HudPowerBar::level1>("level1"),
+    element<&HudPowerBar::level2>("level2"),
+    element<&HudPowerBar::level3>("level3"),
 };
 
 void read_lifebar_line(FightHudRecord& hud, const KeyLevel& level) { read_sides_key(hud.lifebar.side, level); }
 
 void read_powerbar_line(FightHudRecord& hud, const KeyLevel& level) {
-    if (!read_sides_key(hud.powerbar.side, level)) read_named_element(hud.powerbar, power_level_rows, level);
+    if (!read_sides_key(hud.powerbar.side, level)) read_named_element(&hud.powerbar, PowerLevelKeys, level);
 }
 
 void read_face_line(FightHudRecord& hud, const KeyLevel& level) { read_sides_key(hud.face.side, level); }
 
 void read_name_line(FightHudRecord& hud, const KeyLevel& level) { read_sides_key(hud.name.side, level); }
 
+constexpr KeyRow WinIconKeys[] = {
+    key_row<&HudWinIcon::useiconupto>("useiconupto", KeyKind::Int),
+};
+
 void read_winicon_line(FightHudRecord& hud, const KeyLevel& level) {
-    if (read_sides_key(hud.winicon.side, level)) return;
-    if (same_word(level.word, "useiconupto") && !dotted(level)) hud.winicon.useiconupto = read_one_int(level.rest);
+    if (!read_sides_key(hud.winicon.side, level)) read_level(WinIconKeys, &hud.winicon, level);
 }
 
 // ---------------------------------------------------------------------------
 // [Time], [Combo], [Round]
 
-constexpr std::pair<const char*, HudElement HudTime::*> time_element_rows[] = {
-    {"bg", &HudTime::bg},
-    {"counter", &HudTime::counter},
+constexpr KeyRow TimeElementKeys[] = {
+    element<&HudTime::bg>("bg"),
+    element<&HudTime::counter>("counter"),
+};
+
+constexpr KeyRow TimeKeys[] = {
+    key_row<&HudTime::pos>("pos", KeyKind::Ints, IntPair),
+    key_row<&HudTime::framespercount>("framespercount", KeyKind::Int),
 };
 
 void read_time_line(FightHudRecord& hud, const KeyLevel& level) {
-    HudTime& time = hud.time;
-    if (same_word(level.word, "pos") && !dotted(level)) read_int_pair(level.rest, time.pos);
-    else if (same_word(level.word, "framespercount") && !dotted(level)) time.framespercount = read_one_int(level.rest);
-    else read_named_element(time, time_element_rows, level);
+    if (!read_level(TimeKeys, &hud.time, level)) read_named_element(&hud.time, TimeElementKeys, level);
 }
+
+constexpr KeyRow ComboKeys[] = {
+    key_row<&HudCombo::pos>("pos", KeyKind::Ints, IntPair),
+    key_row<&HudCombo::start_x>("start.*", KeyKind::Int),
+    key_row<&HudCombo::displaytime>("displaytime", KeyKind::Int),
+};
+constexpr KeyRow ComboElementKeys[] = {
+    element<&HudCombo::counter>("counter"),
+    element<&HudCombo::text>("text"),
+};
+constexpr KeyRow CounterShake =
+    key_row<&HudCombo::counter_shake>("counter.shake", KeyKind::Flag, {.message = "no boolean value in %s"});
 
 void read_combo_line(FightHudRecord& hud, const KeyLevel& level) {
     HudCombo& combo = hud.combo;
-    if (same_word(level.word, "pos") && !dotted(level)) {
-        read_int_pair(level.rest, combo.pos);
-    } else if (same_word(level.word, "start") && dotted(level)) {
-        combo.start_x = read_one_int(next_level(level.rest).rest);
-    } else if (same_word(level.word, "counter") && dotted(level)) {
+    if (read_level(ComboKeys, &combo, level)) return;
+    if (same_word(level.word, "counter") && dotted(level)) {
+        // counter.shake is the counter's own flag; its other members are the element's.
         const KeyLevel member = next_level(level.rest);
-        if (!same_word(member.word, "shake") || dotted(member)) {
-            read_member(combo.counter, level.rest);
+        if (same_word(member.word, "shake") && !dotted(member)) {
+            read_key_value(CounterShake, &combo, member.rest, {});
             return;
         }
-        const int32_t flag = read_int_or(skip_equals(member.rest), 0, -1);
-        if (flag == 0 || flag == 1) combo.counter_shake = uint8_t(flag);
-        else report_error(fill_message("no boolean value in %s", {member.rest}));
-    } else if (same_word(level.word, "text") && dotted(level)) {
-        read_member(combo.text, level.rest);
-    } else if (same_word(level.word, "displaytime") && !dotted(level)) {
-        combo.displaytime = read_one_int(level.rest);
     }
+    read_named_element(&combo, ComboElementKeys, level);
 }
 
-constexpr std::pair<const char*, HudElement HudRound::*> round_element_rows[] = {
-    {"fight", &HudRound::fight}, {"ctrl", &HudRound::ctrl}, {"KO", &HudRound::KO},
-    {"DKO", &HudRound::DKO},     {"TO", &HudRound::TO},     {"slow", &HudRound::slow},
-    {"win", &HudRound::win},     {"win2", &HudRound::win2}, {"draw", &HudRound::draw},
+using Round = HudRound;
+constexpr KeyRow RoundElementKeys[] = {
+    element<&Round::fight>("fight"), element<&Round::ctrl>("ctrl"), element<&Round::KO>("KO"),
+    element<&Round::DKO>("DKO"),     element<&Round::TO>("TO"),     element<&Round::slow>("slow"),
+    element<&Round::win>("win"),     element<&Round::win2>("win2"), element<&Round::draw>("draw"),
+    element<&Round::round_n, 0>("round1"), element<&Round::round_n, 1>("round2"),
+    element<&Round::round_n, 2>("round3"), element<&Round::round_n, 3>("round4"),
+    element<&Round::round_n, 4>("round5"), element<&Round::round_n, 5>("round6"),
+    element<&Round::round_n, 6>("round7"), element<&Round::round_n, 7>("round8"),
+    element<&Round::round_n, 8>("round9"),
 };
 
-constexpr const char* round_n_words[HudRoundCount] = {"round1", "round2", "round3", "round4", "round5",
-                                                      "round6", "round7", "round8", "round9"};
-
 // "family.member = n" for the [Round] integers.
-bool read_round_int(HudRound& round, const KeyLevel& level) {
-    struct IntRow {
-        const char* family;
-        const char* member;
-        int32_t HudRound::*field;
-    };
-    static constexpr IntRow rows[] = {
-        {"match", "wins", &HudRound::match_wins},
-        {"match", "maxdrawgames", &HudRound::match_maxdrawgames},
-        {"over", "waittime", &HudRound::over_waittime},
-        {"over", "hittime", &HudRound::over_hittime},
-        {"over", "wintime", &HudRound::over_wintime},
-        {"over", "time", &HudRound::over_time},
-    };
-    if (!dotted(level)) return false;
-    const KeyLevel member = next_level(level.rest);
-    for (const IntRow& row : rows) {
-        if (same_word(level.word, row.family) && same_word(member.word, row.member)) {
-            round.*row.field = read_one_int(member.rest);
-            return true;
-        }
-    }
-    return false;
-}
+constexpr KeyRow RoundIntKeys[] = {
+    key_row<&Round::match_wins>("match.wins", KeyKind::Int),
+    key_row<&Round::match_maxdrawgames>("match.maxdrawgames", KeyKind::Int),
+    key_row<&Round::over_waittime>("over.waittime", KeyKind::Int),
+    key_row<&Round::over_hittime>("over.hittime", KeyKind::Int),
+    key_row<&Round::over_wintime>("over.wintime", KeyKind::Int),
+    key_row<&Round::over_time>("over.time", KeyKind::Int),
+};
+
+constexpr KeyRow RoundKeys[] = {
+    key_row<&Round::pos>("pos", KeyKind::Ints, IntPair),
+    key_row<&Round::start_waittime>("start.*", KeyKind::Int),
+};
 
 void read_round_line(FightHudRecord& hud, const KeyLevel& level) {
     HudRound& round = hud.round;
-    if (same_word(level.word, "pos") && !dotted(level)) {
-        read_int_pair(level.rest, round.pos);
-    } else if (same_word(level.word, "start") && dotted(level)) {
-        round.start_waittime = read_one_int(next_level(level.rest).rest);  // any word after the dot
-    } else if (same_word(level.word, "round") && dotted(level)) {
+    if (read_level(RoundKeys, &round, level)) return;
+    if (same_word(level.word, "round") && dotted(level)) {
         const KeyLevel member = next_level(level.rest);
         if (same_word(member.word, "default") && dotted(member)) read_member(round.round_default, member.rest);
         else read_member(round.round, level.rest);
-    } else if (!read_round_int(round, level) && !read_named_element(round, round_element_rows, level) &&
-               dotted(level)) {
-        for (int i = 0; i < HudRoundCount; ++i) {
-            if (same_word(level.word, round_n_words[i])) read_member(round.round_n[i], level.rest);
-        }
+    } else if (!read_level(RoundIntKeys, &round, level)) {
+        read_named_element(&round, RoundElementKeys, level);
     }
 }
 
@@ -326,7 +298,7 @@ void read_fight_hud(FightHudRecord& hud, DefFile& file, std::string_view path) {
     stream_sections(file.lines, file.count, [&](SectionCode code, int32_t index) {
         std::string& line = file.lines[size_t(index)];
         if (code == SectionFiles) {
-            read_files_line(hud, line);
+            read_key_line(FilesKeys, &hud, line, {.dir = "data/"});
             return;
         }
         if (code == SectionBeginAction) {

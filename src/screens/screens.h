@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,13 @@ void load_motif(MotifRecord& motif, const FileName& file);
 // is put before the [Files] paths that have no directory; path names the file in the
 // messages of its actions' lines.
 void read_motif(MotifRecord& motif, DefFile& file, const std::string& motif_dir, std::string_view path = {});
+// The keys of the motif's keyed sections, dotted keys and member groups included.
+struct MotifSection {
+    SectionCode code;
+    std::span<const KeyRow> keys;
+};
+constexpr int MotifSectionCount = 14;
+extern const MotifSection MotifSections[MotifSectionCount];
 
 // ---------------------------------------------------------------------------
 // roster_load.cpp: the roster file: characters, stages, options

@@ -28,155 +28,85 @@ constexpr BgFamily BgFamilies[] = {
 constexpr int BgScreenWidth = 320;
 constexpr int BgScreenHeight = 240;
 
-// Reads the numbers of a comma list into out[0..n): the first at the start of
-// the value, each next one after a comma and its spaces. Items after the last
-// comma keep their values.
-template <class T, class Reader>
-void read_list(std::string_view value, T* out, int n, Reader read) {
-    std::string_view text = skip_equals(value);
-    size_t pos = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) {
-            size_t comma = text.find(',', pos);
-            if (comma == std::string_view::npos) return;
-            pos = comma + 1;
-            while (pos < text.size() && text[pos] == ' ') ++pos;
-        }
-        out[i] = read(text, static_cast<int>(pos));
-    }
-}
-
-void read_ints(std::string_view value, int32_t* out, int n) {
-    read_list(value, out, n, [](std::string_view t, int p) { return read_int_at(t, p); });
-}
-
-void read_floats(std::string_view value, float* out, int n) {
-    read_list(value, out, n, [](std::string_view t, int p) { return read_float_at(t, p); });
-}
-
-void read_int_pair(std::string_view value, BgIntPair& pair) {
-    int32_t v[2] = {pair.x, pair.y};
-    read_ints(value, v, 2);
-    pair = {v[0], v[1]};
-}
-
-void read_float_pair(std::string_view value, BgFloatPair& pair) {
-    float v[2] = {pair.x, pair.y};
-    read_floats(value, v, 2);
-    pair = {v[0], v[1]};
-}
-
-void read_flag(uint8_t& field, std::string_view value) {
-    bool on = field != 0;
-    read_bool(on, value);
-    field = on ? 1 : 0;
-}
-
-struct WordCode {
-    const char* word;
-    int32_t code;
-};
-
-constexpr WordCode BgTypeWords[] = {{"normal", BgNormal}, {"anim", BgAnim}, {"parallax", BgParallax}};
-constexpr WordCode BgTransWords[] = {
+constexpr KeyWord BgTypeWords[] = {{"normal", BgNormal}, {"anim", BgAnim}, {"parallax", BgParallax}};
+constexpr KeyWord BgTransWords[] = {
     {"none", TransNone}, {"add1", TransAdd1}, {"add", TransAdd}, {"sub", TransSub}};
 
-// A known word sets the field; any other word leaves it unchanged.
-template <size_t N>
-void read_word(int32_t& field, std::string_view value, const WordCode (&words)[N]) {
-    for (const WordCode& w : words) {
-        if (same_word(value, w.word)) {
-            field = w.code;
-            return;
-        }
-    }
+using E = BackgroundElement;
+constexpr KeyRow Boolean = {.kind = KeyKind::Flag, .message = "no boolean value in %s"};
+constexpr KeyRow Pair = {.kind = KeyKind::IntsKept, .count = 2};
+constexpr KeyRow FloatPair = {.kind = KeyKind::FloatsKept, .count = 2};
+
+// The start also puts the element there.
+void read_start(void* record, const KeyRow&, std::string_view rest, const KeyContext& context) {
+    static constexpr KeyRow start = key_row<&E::start>("start", KeyKind::IntsKept, Pair);
+    E& e = *static_cast<E*>(record);
+    read_key_value(start, record, rest, context);
+    e.position = {static_cast<float>(e.start.x), static_cast<float>(e.start.y)};
 }
 
-using ElementReader = void (*)(BackgroundElement& e, std::string_view value);
-
-struct ElementKey {
-    const char* key;
-    ElementReader read;
-};
-
-constexpr ElementKey ElementKeys[] = {
-    {"type", [](BackgroundElement& e, std::string_view v) { read_word(e.type, v, BgTypeWords); }},
-    {"spriteno", [](BackgroundElement& e, std::string_view v) { read_int_pair(v, e.spriteno); }},
-    {"id", [](BackgroundElement& e, std::string_view v) { e.id = read_int_or(skip_equals(v), 0, -1); }},
-    {"actionno",
-     [](BackgroundElement& e, std::string_view v) { e.actionno = read_int_or(skip_equals(v), 0, -1); }},
-    {"layerno", [](BackgroundElement& e, std::string_view v) { e.layerno = read_int_at(skip_equals(v), 0); }},
-    {"start",
-     [](BackgroundElement& e, std::string_view v) {
-         read_int_pair(v, e.start);
-         e.position = {static_cast<float>(e.start.x), static_cast<float>(e.start.y)};
-     }},
-    {"delta", [](BackgroundElement& e, std::string_view v) { read_float_pair(v, e.delta); }},
-    {"trans", [](BackgroundElement& e, std::string_view v) { read_word(e.trans, v, BgTransWords); }},
-    {"mask", [](BackgroundElement& e, std::string_view v) { read_flag(e.mask, v); }},
-    {"tilespacing", [](BackgroundElement& e, std::string_view v) { read_int_pair(v, e.tilespacing); }},
-    {"tile", [](BackgroundElement& e, std::string_view v) { read_int_pair(v, e.tile); }},
-    {"windowdelta", [](BackgroundElement& e, std::string_view v) { read_float_pair(v, e.windowdelta); }},
-    {"window",
-     [](BackgroundElement& e, std::string_view v) {
-         int32_t w[4] = {e.window.x1, e.window.y1, e.window.x2, e.window.y2};
-         read_ints(v, w, 4);
-         e.window = {w[0], w[1], w[2], w[3]};
-         e.window_set = 1;
-     }},
-    {"positionlink", [](BackgroundElement& e, std::string_view v) { read_flag(e.positionlink, v); }},
-    {"velocity", [](BackgroundElement& e, std::string_view v) { read_float_pair(v, e.velocity); }},
-    {"xscale", [](BackgroundElement& e, std::string_view v) { read_floats(v, e.xscale, 2); }},
-    {"yscalestart",
-     [](BackgroundElement& e, std::string_view v) { e.yscalestart = read_float_at(skip_equals(v), 0); }},
-    {"yscaledelta",
-     [](BackgroundElement& e, std::string_view v) { e.yscaledelta = read_float_at(skip_equals(v), 0); }},
-};
-
-void read_element_line(BackgroundElement& element, std::string_view line) {
-    KeyLine kl;
-    split_key_value(kl, line);
-    for (const ElementKey& k : ElementKeys) {
-        if (same_word(kl.mot1, k.key)) {
-            k.read(element, kl.mot2);
-            return;
-        }
-    }
+void read_window(void* record, const KeyRow&, std::string_view rest, const KeyContext& context) {
+    static constexpr KeyRow window = key_row<&E::window>("window", KeyKind::IntsKept, {.count = 4});
+    read_key_value(window, record, rest, context);
+    static_cast<E*>(record)->window_set = 1;
 }
 
-void read_clear_colour(Background& bg, std::string_view value) {
+constexpr KeyRow ElementKeys[] = {
+    key_row<&E::type>("type", KeyKind::Words, {.words = BgTypeWords}),
+    key_row<&E::spriteno>("spriteno", KeyKind::IntsKept, Pair),
+    key_row<&E::id>("id", KeyKind::IntOrNone),
+    key_row<&E::actionno>("actionno", KeyKind::IntOrNone),
+    key_row<&E::layerno>("layerno", KeyKind::Int),
+    key_only("start", KeyKind::Custom, {.custom = read_start, .kind_name = "int pair"}),
+    key_row<&E::delta>("delta", KeyKind::FloatsKept, FloatPair),
+    key_row<&E::trans>("trans", KeyKind::Words, {.words = BgTransWords}),
+    key_row<&E::mask>("mask", KeyKind::Flag, Boolean),
+    key_row<&E::tilespacing>("tilespacing", KeyKind::IntsKept, Pair),
+    key_row<&E::tile>("tile", KeyKind::IntsKept, Pair),
+    key_row<&E::windowdelta>("windowdelta", KeyKind::FloatsKept, FloatPair),
+    key_only("window", KeyKind::Custom, {.custom = read_window, .kind_name = "4 ints"}),
+    key_row<&E::positionlink>("positionlink", KeyKind::Flag, Boolean),
+    key_row<&E::velocity>("velocity", KeyKind::FloatsKept, FloatPair),
+    key_row<&E::xscale>("xscale", KeyKind::FloatsKept, FloatPair),
+    key_row<&E::yscalestart>("yscalestart", KeyKind::Float),
+    key_row<&E::yscaledelta>("yscaledelta", KeyKind::Float),
+};
+
+// Each colour is kept only within 0-255.
+void read_clear_colour(void* record, const KeyRow&, std::string_view rest, const KeyContext& context) {
+    struct Rgb {
+        int32_t c[3];
+    };
+    static constexpr KeyRow colours = key_row<&Rgb::c>("bgclearcolor", KeyKind::IntsKept, {.count = 3});
+    Background& bg = *static_cast<Background*>(record);
     int32_t rgb[3] = {bg.clear_colour.r, bg.clear_colour.g, bg.clear_colour.b};
-    int32_t read[3] = {rgb[0], rgb[1], rgb[2]};
-    read_ints(value, read, 3);
+    Rgb read = {{rgb[0], rgb[1], rgb[2]}};
+    read_key_value(colours, &read, rest, context);
     static const char* const Messages[3] = {"red value must be in 0-255 range",
                                             "green value must be in 0-255 range",
                                             "blue value must be in 0-255 range"};
     for (int i = 0; i < 3; ++i) {
-        if (read[i] < 0 || read[i] > 255)
+        if (read.c[i] < 0 || read.c[i] > 255)
             report_error(Messages[i]);
         else
-            rgb[i] = read[i];
+            rgb[i] = read.c[i];
     }
     bg.clear_colour = {static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]),
                        static_cast<uint8_t>(rgb[2]), 1};
 }
 
-void read_header_line(Background& bg, std::string_view line) {
-    KeyLine kl;
-    split_key_value(kl, line);
-    if (same_word(kl.mot1, "bgclearcolor")) {
-        read_clear_colour(bg, kl.mot2);
-    } else if (same_word(kl.mot1, "debugbg")) {
-        int32_t v = read_int_or(skip_equals(kl.mot2), 0, -1);
-        if (v == 0 || v == 1)
-            bg.debugbg = static_cast<uint8_t>(v);
-        else
-            report_error(fill_message("no boolean value in %s", {kl.mot2}));
-    } else if (same_word(kl.mot1, "spr")) {
-        set_file_name(bg.file, kl.mot2);
-        if (bg.file.dir.empty()) set_file_name(bg.file, "stages/" + bg.file.fullname);
-    }
+// A sprite file named without a directory is in "stages/".
+void read_sprite_file(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    FileName& file = static_cast<Background*>(record)->file;
+    set_file_name(file, key_value(rest));
+    if (file.dir.empty()) set_file_name(file, "stages/" + file.fullname);
 }
+
+constexpr KeyRow BgDefKeys[] = {
+    key_only("bgclearcolor", KeyKind::Custom, {.custom = read_clear_colour, .kind_name = "3 ints"}),
+    key_row<&Background::debugbg>("debugbg", KeyKind::Flag, Boolean),
+    key_only("spr", KeyKind::Custom, {.custom = read_sprite_file, .kind_name = "file name"}),
+};
 
 const AnimFrame* current_frame(const BackgroundElement& e) {
     if (!e.action || e.action->frames.empty()) return nullptr;
@@ -408,6 +338,10 @@ void draw_sprite_keyed(BITMAP* target, BITMAP* image, int32_t key_colour, int x,
     }
 }
 
+// The keys of a background's header and of each of its elements, as the files list them.
+std::span<const KeyRow> bg_header_keys() { return BgDefKeys; }
+std::span<const KeyRow> bg_element_keys() { return ElementKeys; }
+
 const SpriteArchive& bg_sprites(const Background& bg) { return bg.sprites ? *bg.sprites : bg.archive; }
 
 void bg_load(Background& bg, const std::vector<std::string>& lines, int32_t first, int32_t count) {
@@ -430,7 +364,7 @@ void bg_load(Background& bg, const std::vector<std::string>& lines, int32_t firs
     elements = std::min(elements, MaxBgElements);
     bg.elements.assign(static_cast<size_t>(elements), BackgroundElement{});
 
-    for (int32_t i = first + 1; i < first_element; ++i) read_header_line(bg, lines[i]);
+    for (int32_t i = first + 1; i < first_element; ++i) read_key_line(BgDefKeys, &bg, lines[i]);
 
     bg.archive = SpriteArchive{};
     load_sprite_archive(bg.archive, bg.file);
@@ -445,7 +379,7 @@ void bg_load(Background& bg, const std::vector<std::string>& lines, int32_t firs
             continue;
         }
         if (!line.empty() && line[0] == '[') reading = false;
-        if (reading) read_element_line(bg.elements[index], line);
+        if (reading) read_key_line(ElementKeys, &bg.elements[index], line);
     }
 }
 

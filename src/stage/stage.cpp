@@ -6,59 +6,9 @@
 
 namespace {
 
-enum class StageValue : uint8_t { Int, Float, Bool };
-
-struct StageKey {
-    SectionCode section;
-    const char* key;
-    StageValue kind;
-    int32_t Stage::*int_field;
-    float Stage::*float_field;
-    uint8_t Stage::*bool_field;
-};
-
-constexpr StageKey int_key(SectionCode s, const char* k, int32_t Stage::*f) {
-    return {s, k, StageValue::Int, f, nullptr, nullptr};
-}
-constexpr StageKey float_key(SectionCode s, const char* k, float Stage::*f) {
-    return {s, k, StageValue::Float, nullptr, f, nullptr};
-}
-constexpr StageKey bool_key(SectionCode s, const char* k, uint8_t Stage::*f) {
-    return {s, k, StageValue::Bool, nullptr, nullptr, f};
-}
-
-// [Info] name and [Music] bgmusic have readers of their own.
-constexpr StageKey StageKeys[] = {
-    int_key(SectionCamera, "startx", &Stage::startx),
-    int_key(SectionCamera, "starty", &Stage::starty),
-    int_key(SectionCamera, "boundleft", &Stage::boundleft),
-    int_key(SectionCamera, "boundright", &Stage::boundright),
-    int_key(SectionCamera, "boundhigh", &Stage::boundhigh),
-    int_key(SectionCamera, "boundlow", &Stage::boundlow),
-    float_key(SectionCamera, "verticalfollow", &Stage::verticalfollow),
-    int_key(SectionCamera, "floortension", &Stage::floortension),
-    int_key(SectionCamera, "tension", &Stage::tension),
-    float_key(SectionPlayerInfo, "p1startx", &Stage::p1startx),
-    float_key(SectionPlayerInfo, "p1starty", &Stage::p1starty),
-    float_key(SectionPlayerInfo, "p1startz", &Stage::p1startz),
-    int_key(SectionPlayerInfo, "p1facing", &Stage::p1facing),
-    float_key(SectionPlayerInfo, "p2startx", &Stage::p2startx),
-    float_key(SectionPlayerInfo, "p2starty", &Stage::p2starty),
-    float_key(SectionPlayerInfo, "p2startz", &Stage::p2startz),
-    int_key(SectionPlayerInfo, "p2facing", &Stage::p2facing),
-    int_key(SectionPlayerInfo, "leftbound", &Stage::leftbound),
-    int_key(SectionPlayerInfo, "rightbound", &Stage::rightbound),
-    int_key(SectionPlayerInfo, "topbound", &Stage::topbound),
-    int_key(SectionPlayerInfo, "botbound", &Stage::botbound),
-    int_key(SectionBound, "screenleft", &Stage::screenleft),
-    int_key(SectionBound, "screenright", &Stage::screenright),
-    int_key(SectionStageInfo, "zoffset", &Stage::zoffset),
-    int_key(SectionStageInfo, "zoffsetlink", &Stage::zoffsetlink),
-    bool_key(SectionStageInfo, "autoturn", &Stage::autoturn),
-    bool_key(SectionStageInfo, "resetBG", &Stage::resetBG),
-};
-
-void read_stage_name(Stage& stage, const std::string& value) {
+void read_stage_name(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    Stage& stage = *static_cast<Stage*>(record);
+    const std::string_view value = key_value(rest);
     stage.name.clear();
     stage.name_set = 0;
     size_t pos = value.find_first_not_of(' ');
@@ -70,51 +20,89 @@ void read_stage_name(Stage& stage, const std::string& value) {
     stage.name_set = stage.name.empty() ? 0 : 1;
 }
 
-void read_bgmusic(Stage& stage, const std::string& value) {
+// The loop member is taken only when written apart from the key ("bgmusic .loop = 1").
+void read_bgmusic(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    Stage& stage = *static_cast<Stage*>(record);
+    const std::string_view value = key_value(rest);
     if (starts_with_word(value, ".loop", 5)) {
-        int32_t loop = read_int_or(skip_equals(std::string_view(value).substr(5)), 0, -1);
+        int32_t loop = read_int_or(skip_equals(value.substr(5)), 0, -1);
         if (loop == 0 || loop == 1)
             stage.bgm_loop = static_cast<uint8_t>(loop);
         else
             report_error("invalid value for bgm.loop");
         return;
     }
-    std::string path = value;
+    std::string path(value);
     trim_spaces(path);
     set_file_name(stage.bgmusic, path);
 }
 
-void read_stage_line(Stage& stage, SectionCode section, const std::string& line) {
-    KeyLine kl;
-    split_key_value(kl, line);
-    if (section == SectionInfo && same_word(kl.mot1, "name")) {
-        read_stage_name(stage, kl.mot2);
-        return;
-    }
-    if (section == SectionMusic && same_word(kl.mot1, "bgmusic")) {
-        read_bgmusic(stage, kl.mot2);
-        return;
-    }
-    for (const StageKey& k : StageKeys) {
-        if (k.section != section || !same_word(kl.mot1, k.key)) continue;
-        switch (k.kind) {
-            case StageValue::Int:
-                stage.*k.int_field = read_int_at(kl.mot2, 0);
-                break;
-            case StageValue::Float:
-                stage.*k.float_field = read_float_at(kl.mot2, 0);
-                break;
-            case StageValue::Bool: {
-                bool on = stage.*k.bool_field != 0;
-                read_bool(on, kl.mot2);
-                stage.*k.bool_field = on ? 1 : 0;
-                break;
-            }
-        }
-        if (k.int_field == &Stage::zoffsetlink) stage.zoffset_linked = 1;
-        return;
-    }
+void read_zoffsetlink(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    Stage& stage = *static_cast<Stage*>(record);
+    stage.zoffsetlink = read_int_at(skip_equals(rest), 0);
+    stage.zoffset_linked = 1;
 }
+
+constexpr KeyKind Int = KeyKind::Int;
+constexpr KeyKind Float = KeyKind::Float;
+constexpr KeyRow Boolean = {.kind = KeyKind::Flag, .message = "no boolean value in %s"};
+
+constexpr KeyRow InfoKeys[] = {
+    key_only("name", KeyKind::Custom, {.custom = read_stage_name, .kind_name = "quoted text"}),
+};
+
+constexpr KeyRow CameraKeys[] = {
+    key_row<&Stage::startx>("startx", Int),
+    key_row<&Stage::starty>("starty", Int),
+    key_row<&Stage::boundleft>("boundleft", Int),
+    key_row<&Stage::boundright>("boundright", Int),
+    key_row<&Stage::boundhigh>("boundhigh", Int),
+    key_row<&Stage::boundlow>("boundlow", Int),
+    key_row<&Stage::verticalfollow>("verticalfollow", Float),
+    key_row<&Stage::floortension>("floortension", Int),
+    key_row<&Stage::tension>("tension", Int),
+};
+
+constexpr KeyRow PlayerInfoKeys[] = {
+    key_row<&Stage::p1startx>("p1startx", Float),
+    key_row<&Stage::p1starty>("p1starty", Float),
+    key_row<&Stage::p1startz>("p1startz", Float),
+    key_row<&Stage::p1facing>("p1facing", Int),
+    key_row<&Stage::p2startx>("p2startx", Float),
+    key_row<&Stage::p2starty>("p2starty", Float),
+    key_row<&Stage::p2startz>("p2startz", Float),
+    key_row<&Stage::p2facing>("p2facing", Int),
+    key_row<&Stage::leftbound>("leftbound", Int),
+    key_row<&Stage::rightbound>("rightbound", Int),
+    key_row<&Stage::topbound>("topbound", Int),
+    key_row<&Stage::botbound>("botbound", Int),
+};
+
+constexpr KeyRow BoundKeys[] = {
+    key_row<&Stage::screenleft>("screenleft", Int),
+    key_row<&Stage::screenright>("screenright", Int),
+};
+
+constexpr KeyRow StageInfoKeys[] = {
+    key_row<&Stage::zoffset>("zoffset", Int),
+    key_only("zoffsetlink", KeyKind::Custom, {.custom = read_zoffsetlink, .kind_name = "int"}),
+    key_row<&Stage::autoturn>("autoturn", KeyKind::Flag, Boolean),
+    key_row<&Stage::resetBG>("resetBG", KeyKind::Flag, Boolean),
+};
+
+constexpr KeyRow MusicKeys[] = {
+    key_only("bgmusic", KeyKind::Custom, {.custom = read_bgmusic, .kind_name = "music file"}),
+};
+
+}  // namespace
+
+// The stage's sections as its file lists them; [BGDef] and the actions are read on first choice.
+const StageSection StageSections[StageSectionCount] = {
+    {SectionInfo, InfoKeys},       {SectionCamera, CameraKeys},       {SectionPlayerInfo, PlayerInfoKeys},
+    {SectionBound, BoundKeys},     {SectionStageInfo, StageInfoKeys}, {SectionMusic, MusicKeys},
+};
+
+namespace {
 
 // The end (exclusive) of the section that starts at first: the next
 // recognised header, or the end of the file.
@@ -138,7 +126,8 @@ void load_stage(std::unique_ptr<Stage>& slot, const FileName& file) {
             section = code;
             continue;
         }
-        read_stage_line(stage, section, def.lines[i]);
+        for (const StageSection& keys : StageSections)
+            if (keys.code == section) read_key_line(keys.keys, &stage, def.lines[i]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,16 @@ constexpr size_t StageNameWidth = 99;
 // Creates the stage from its file when slot is empty; a stage already loaded is
 // kept as it is.
 void load_stage(std::unique_ptr<Stage>& slot, const FileName& file);
+// The keys of the stage file's sections read at start-up.
+struct StageSection {
+    SectionCode code;
+    std::span<const KeyRow> keys;
+};
+constexpr int StageSectionCount = 6;
+extern const StageSection StageSections[StageSectionCount];
+// The keys of a background's header ([BGDef] and its kin) and of each of its elements.
+std::span<const KeyRow> bg_header_keys();
+std::span<const KeyRow> bg_element_keys();
 // Reads the background and the actions of the stage file, once; later calls
 // leave the stage as it is.
 void load_stage_background(Stage& stage, const FileName& file);
