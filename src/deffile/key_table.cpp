@@ -43,6 +43,17 @@ void read_numbers(const KeyRow& row, void* record, std::string_view v, int count
     }
 }
 
+// The value text of a row: rest without what comes before the value in this file.
+std::string_view value_text(const KeyRow& row, std::string_view rest, const KeyContext& context) {
+    switch (row.equals == KeyEquals::Context ? context.equals : row.equals) {
+    case KeyEquals::One: return key_value(rest);
+    case KeyEquals::None: return rest.substr(skip_spaces(rest, 0));
+    case KeyEquals::Any:
+    case KeyEquals::Context: break;
+    }
+    return skip_equals(rest);
+}
+
 // 0 or 1 into an 8-bit flag; anything else keeps it and is refused.
 void read_flag(const KeyRow& row, std::uint8_t& flag, std::string_view rest, const KeyContext& context) {
     const std::int32_t n = read_int_or(skip_equals(rest), 0, -1);
@@ -137,7 +148,7 @@ bool take_member(std::string_view& rest, std::string_view member) {
 }
 
 void read_key_value(const KeyRow& row, void* record, std::string_view rest, const KeyContext& context) {
-    const std::string_view v = skip_equals(rest);
+    const std::string_view v = value_text(row, rest, context);
     switch (row.kind) {
         case KeyKind::Int: part<std::int32_t>(row, record, -1) = read_int_at(v, 0); break;
         case KeyKind::IntOrNone: part<std::int32_t>(row, record, -1) = read_int_or(v, 0, -1); break;
@@ -195,7 +206,8 @@ void read_key_value(const KeyRow& row, void* record, std::string_view rest, cons
             break;
         }
         case KeyKind::Text:
-            part<std::string>(row, record, -1).assign(key_value(rest).substr(0, std::size_t(row.max)));
+            part<std::string>(row, record, -1)
+                .assign((context.equals == KeyEquals::None ? v : key_value(rest)).substr(0, std::size_t(row.max)));
             break;
         case KeyKind::TextAfterEquals:
             if (!equals_follows(rest)) break;

@@ -57,6 +57,11 @@ struct KeyWord {
     std::int32_t code;
 };
 
+// Where a value starts after its key. Files differ: most step over any run of spaces and '='
+// signs, a plain key line over one optional '=', and a dotted member whose '=' its key reader
+// already took over nothing but spaces.
+enum class KeyEquals : std::uint8_t { Context, Any, One, None };
+
 // A reader of one key's value for a kind only one file has. `rest` is the line after the key.
 using KeyReader = void (*)(void* record, const KeyRow& row, std::string_view rest, const KeyContext& context);
 
@@ -75,6 +80,7 @@ struct KeyRow {
     std::span<const KeyWord> words = {};          // Words
     KeyReader custom = nullptr;                   // Custom
     std::string_view kind_name = {};              // Custom: its name in the key reference
+    KeyEquals equals = KeyEquals::Context;        // how the value starts, when not the context's
 };
 
 constexpr std::span<const KeyRow> KeyTable::span() const { return {rows, count}; }
@@ -88,6 +94,7 @@ struct KeyContext {
     std::string_view not_number = {};
     std::string_view illegal = {};
     std::size_t value_width = std::numeric_limits<std::size_t>::max();  // longer values are refused
+    KeyEquals equals = KeyEquals::Any;
 };
 
 enum class KeyRefusal { NotInteger, NotNumber, Illegal };

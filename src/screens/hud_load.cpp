@@ -65,11 +65,11 @@ void read_sound_cancel(void* record, const KeyRow&, std::string_view value, cons
 }
 
 using E = HudElement;
-constexpr KeyRow IntPair = {.kind = KeyKind::Ints, .count = 2};
+constexpr KeyRow IntPair = {.kind = KeyKind::Ints, .count = 2, .equals = KeyEquals::Any};
 
 constexpr KeyRow ElementKeys[] = {
     key_row<&E::anim>("anim", KeyKind::Int),
-    key_row<&E::spr>("spr", KeyKind::SpritePair),
+    key_row<&E::spr>("spr", KeyKind::SpritePair, {.equals = KeyEquals::Any}),
     key_row<&E::font>("font", KeyKind::FontTriple),
     key_row<&E::text>("text", KeyKind::Text, {.max = int32_t(HudTextWidth)}),
     key_row<&E::snd>("snd", KeyKind::Ints, IntPair),
@@ -79,7 +79,7 @@ constexpr KeyRow ElementKeys[] = {
     key_row<&E::facing>("facing", KeyKind::Int),
     key_row<&E::vfacing>("vfacing", KeyKind::Int),
     key_row<&E::layerno>("layerno", KeyKind::Int),
-    key_row<&E::scale>("scale", KeyKind::ScalePair),
+    key_row<&E::scale>("scale", KeyKind::ScalePair, {.equals = KeyEquals::Any}),
     key_row<&E::time>("time", KeyKind::Int),
     key_row<&E::sndtime>("sndtime", KeyKind::Int),
 };
@@ -89,7 +89,7 @@ constexpr KeyTable ElementTable = key_table(ElementKeys);
 bool read_level(std::span<const KeyRow> rows, void* record, const KeyLevel& level) {
     std::string_view value;
     const KeyRow* row = find_level_row(rows, level, value);
-    if (row) read_key_value(*row, record, value, {});
+    if (row) read_key_value(*row, record, value, {.equals = KeyEquals::None});
     return row;
 }
 

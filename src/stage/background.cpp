@@ -52,14 +52,14 @@ void read_window(void* record, const KeyRow&, std::string_view rest, const KeyCo
 }
 
 constexpr KeyRow ElementKeys[] = {
-    key_row<&E::type>("type", KeyKind::Words, {.words = BgTypeWords}),
+    key_row<&E::type>("type", KeyKind::Words, {.words = BgTypeWords, .equals = KeyEquals::One}),
     key_row<&E::spriteno>("spriteno", KeyKind::IntsKept, Pair),
     key_row<&E::id>("id", KeyKind::IntOrNone),
     key_row<&E::actionno>("actionno", KeyKind::IntOrNone),
     key_row<&E::layerno>("layerno", KeyKind::Int),
     key_only("start", KeyKind::Custom, {.custom = read_start, .kind_name = "int pair"}),
     key_row<&E::delta>("delta", KeyKind::FloatsKept, FloatPair),
-    key_row<&E::trans>("trans", KeyKind::Words, {.words = BgTransWords}),
+    key_row<&E::trans>("trans", KeyKind::Words, {.words = BgTransWords, .equals = KeyEquals::One}),
     key_row<&E::mask>("mask", KeyKind::Flag, Boolean),
     key_row<&E::tilespacing>("tilespacing", KeyKind::IntsKept, Pair),
     key_row<&E::tile>("tile", KeyKind::IntsKept, Pair),

@@ -127,7 +127,7 @@ void load_stage(std::unique_ptr<Stage>& slot, const FileName& file) {
             continue;
         }
         for (const StageSection& keys : StageSections)
-            if (keys.code == section) read_key_line(keys.keys, &stage, def.lines[i]);
+            if (keys.code == section) read_key_line(keys.keys, &stage, def.lines[i], {.equals = KeyEquals::One});
     }
 }
 

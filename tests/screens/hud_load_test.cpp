@@ -96,6 +96,12 @@ TEST(FightHudLoad, ElementMembersAreReadByTheirForms) {
          },
          {40, -1, -1, 2, 11, 12}},
         {"scale", "[LifeBar]\np1.bg0.scale = 1.5, -.25", [&](auto& h) { return pair(bg0(h).scale); }, {1.5, -0.25}},
+        // A member's '=' is its key's separator: a second one is part of a single value (which
+        // then reads as 0) but is stepped over before a pair.
+        {"doubled equals", "[LifeBar]\np1.bg0.anim = = 5\np1.bg0.spr = = 3,4\np1.bg0.layerno == 2",
+         [&](auto& h) { return Values{double(bg0(h).anim), double(bg0(h).spr[0]), double(bg0(h).spr[1]),
+                                      double(bg0(h).layerno)}; },
+         {0, 3, 4, 0}},
         {"scale without comma", "[LifeBar]\np1.bg0.scale = 2", [&](auto& h) { return pair(bg0(h).scale); }, {2, 0}},
         {"unknown member changes nothing", "[LifeBar]\np1.bg0.colour = 3\np1.bg0.spr.x = 4,4",
          [&](auto& h) { return members(bg0(h)); }, DefaultMembers},

@@ -169,6 +169,8 @@ TEST(BackgroundLoad, WordsSetTheirCodesAndUnknownWordsKeepTheField) {
         {"type = normal\ntrans = SUB\n", BgNormal, TransSub},
         {"type = anim\ntype = tiled\ntrans = add\ntrans = blend\n", BgAnim, TransAdd},
         {"type = animx\ntrans = none\n", BgNormal, TransNone},
+        // A word is the value after one '=': a second '=' makes it no word at all.
+        {"type = = anim\ntrans = = add\n", BgNormal, TransNone},
     };
     for (const Case& c : cases) {
         Background bg = load_text(std::string("[BGDef]\n[BG 1]\n") + c.lines);

@@ -73,6 +73,14 @@ TEST(StageKeys, ValuesDefaultsAndMessages) {
              EXPECT_EQ(s.boundlow, 7);  // the '=' is optional
          },
          {}},
+        // Only one '=' is stepped over: a second one starts the value, which then reads as 0.
+        {"[Camera]\nstartx = = 12\ntension == 5\n[PlayerInfo]\np1startx = = 3.5\n",
+         [](const Stage& s) {
+             EXPECT_EQ(s.startx, 0);
+             EXPECT_EQ(s.tension, 0);
+             EXPECT_EQ(s.p1startx, 0.0f);
+         },
+         {}},
         // No [PlayerInfo]: both at (0, 0), facings 0 (left).
         {"[Camera]\nstartx = 1\n",
          [](const Stage& s) {
