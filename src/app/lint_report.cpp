@@ -90,6 +90,8 @@ struct TreeCheck {
                 error(name + " needs one argument, in brackets: " + std::string(text));
             else if (argument->kind == NodeCommaList)
                 error(name + " takes one argument, not " + std::to_string(argument->code) + ": " + std::string(text));
+            else if (argument->kind == NodeInterval || argument->kind == NodePair || argument->kind == NodePairF)
+                error(name + " takes one argument, not 2: " + std::string(text));
         }
         if (node->kind == NodeOperator && (node->code == OpEqual || node->code == OpNotEqual) && node->left &&
             node->right) {
