@@ -399,9 +399,15 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
 
     // letter prefix
     if (text[0] == 'S' || text[0] == 's' || text[0] == 'F' || text[0] == 'f') {
+        const size_t noted = notes ? notes->unread.size() : 0;
         std::vector<ExprTree> items;
         items.push_back(parse(text.substr(0, 1)));
         items.push_back(parse(text.substr(1)));
+        // "Statno" is a misspelt name more likely than S before "tatno".
+        if (notes && notes->unread.size() > noted) {
+            notes->unread.resize(noted);
+            note_unread(text);
+        }
         node.kind = NodeCodeList;
         node.code = 2;
         node.right = value_list(std::move(items));

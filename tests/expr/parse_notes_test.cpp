@@ -32,6 +32,8 @@ TEST(ParseNotes, NameTheTextsThatReadAsNothing) {
         {"Var(x) + 1", {"x"}, 0},
         {"AnimElem=-2", {"AnimElem=-2"}, 0},
         {"Time = 3 || Foo", {"Foo"}, 0},
+        {"Statno = 200", {"Statno"}, 0},
+        {"S7000", {}, 0},
         {"Time =", {}, 1},
         {"&& Time", {}, 1},
         {"D", {"D"}, 0},
