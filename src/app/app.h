@@ -41,6 +41,7 @@ struct RunOptions {
     bool p1_cpu = false;       // --p1-cpu: the computer plays P1 too in --fight matches
     int64_t seed = -1;         // --seed: the random generator's seed, -1: the current time
     bool check = false;        // --check: load everything, report, exit; nothing is played
+    bool strict = false;       // --strict: with --check, warnings make the exit code 1 too
     std::string record;        // --record: the replay file to write, empty: none
     std::string replay;        // --replay: the replay file to play, empty: none
 };
@@ -90,7 +91,9 @@ bool training_run();
 
 // check.cpp: --check loads, headless, the configuration, the motif, the roster, the fight HUD,
 // every roster character's files and every roster stage with its background, as a run would,
-// and prints every message on its own line; it returns the exit code: 1 after any message, else 0.
+// and prints every message on its own line, then the lint's findings ("FILE:LINE: message",
+// warnings marked); it returns the exit code: 1 after any message or lint error, or any warning
+// with --strict, else 0.
 // Runs instead of the game, after prepare_run; of the other options only --dir matters.
 int run_check(const RunOptions& options);
 

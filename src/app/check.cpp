@@ -1,11 +1,13 @@
 // check.cpp: --check, for people who make characters and stages: everything a run could load,
-// loaded at once without a window or sound, each fault printed on one line.
+// loaded at once without a window or sound, each fault printed on one line; then the lint
+// (lint.h), which reads the same files again for what the loaders do not report.
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/lint.h"
 #include "character/character.h"
 #include "deffile/config.h"
 #include "deffile/deffile.h"
@@ -113,8 +115,23 @@ int run_check(const RunOptions& options) {
         bg_link(slot.stage->background);
     }
 
+    // Then what the loaders do not say, everything loaded: each finding at its line.
+    lint_counts = LintCounts{};
+    lint_motif(Motif, Config.motif);
+    if (!Motif.files.fight.fullname.empty()) lint_fight_hud(FightHud, Motif.files.fight);
+    checked.clear();
+    for (int32_t cell = 0; cell < Roster.count; ++cell) {
+        const RosterEntry& entry = Roster.entries[size_t(cell)];
+        if (!entry.info || std::find(checked.begin(), checked.end(), entry.def.fullname) != checked.end()) continue;
+        checked.push_back(entry.def.fullname);
+        lint_character(*entry.info, FightHud);
+    }
+    for (const StageSlot& slot : Roster.stages)
+        if (slot.stage) lint_stage(*slot.stage, slot.file);
+
     const int messages = check_sink.messages;
     set_error_sink(std::move(previous));
     shutdown_shell();
-    return messages > 0 ? 1 : 0;
+    const bool failed = messages > 0 || lint_counts.errors > 0 || (options.strict && lint_counts.warnings > 0);
+    return failed ? 1 : 0;
 }

@@ -153,6 +153,11 @@ bool set_check(RunOptions& o, const char*, std::string&) {
     return true;
 }
 
+bool set_strict(RunOptions& o, const char*, std::string&) {
+    o.strict = true;
+    return true;
+}
+
 bool set_record(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--record", value, o.record, error);
 }
@@ -205,7 +210,8 @@ constexpr OptionRow option_table[] = {
     {"--p1-keys", "FILE", set_p1_keys, "P1's keys from a key script of its own that loops after its last tick"},
     {"--p1-cpu", nullptr, set_p1_cpu, "the computer plays P1 too in --fight matches (not with --p1-keys)"},
     {"--seed", "N", set_seed, "seed the random generator with N instead of the time (repeatable runs)"},
-    {"--check", nullptr, set_check, "load every file of the game folder, print each fault on one line, exit 1 if any"},
+    {"--check", nullptr, set_check, "load every file of the game folder, print each fault on one line, exit 1 if any error"},
+    {"--strict", nullptr, set_strict, "with --check: exit 1 on warnings too"},
     {"--record", "FILE", set_record, "write the run's matches as a replay: inputs, set-up, seed, file hashes"},
     {"--replay", "FILE", set_replay, "play a replay's matches again from its inputs (with --headless, logs, --ticks, --shot)"},
 };
@@ -253,6 +259,10 @@ bool parse_run_options(int argc, char** argv, RunOptions& out, std::string& erro
             return false;
         }
         if (!row->apply(out, value, error)) return false;
+    }
+    if (out.strict && !out.check) {
+        error = "--strict goes with --check";
+        return false;
     }
     return replay_options_fit(out, error);
 }

@@ -174,6 +174,7 @@ void load_action_block(Action& head, std::string* lines, int32_t line_count, std
     const std::string& title = lines[0];
     if (title.size() < 16 || !starts_with_word(title, "[Begin Action ", 14)) return;
     action.number = read_int_at(title, 14);
+    action.line = first_line;
     head.index->update_free();
     action.loop_start = 0;
     action.frame_count = 0;
@@ -223,6 +224,7 @@ void load_action_block(Action& head, std::string* lines, int32_t line_count, std
         } else if (is_frame_line(line) && next_frame < action.frame_count) {
             AnimFrame& frame = action.frames[static_cast<size_t>(next_frame++)];
             read_frame(frame, line);
+            frame.line = first_line + i;
             if (frame.group == -2 || frame.number == -2) report_line("erreur", "frame", file, first_line + i, line);
             lists[BoxClsn1].give_to(frame.clsn1_count, frame.clsn1);
             lists[BoxClsn2].give_to(frame.clsn2_count, frame.clsn2);

@@ -180,6 +180,7 @@ struct AnimFrame {
     int32_t clsn2_count = 0;
     std::vector<ClsnBox> clsn1;  // attacking boxes
     std::vector<ClsnBox> clsn2;  // body boxes
+    int32_t line = 0;            // the frame's line in its file, for --check's messages
 };
 
 struct Action {
@@ -189,6 +190,7 @@ struct Action {
     int32_t loop_start = 0;  // frame to resume at after the last one
     int32_t frame_count = 0;
     std::vector<AnimFrame> frames;
+    int32_t line = 0;  // the "[Begin Action" line in its file, for --check's messages
     // On a list's head, once the loader has filled it: the index find_action looks in.
     std::unique_ptr<FirstMatchIndex<Action, -1>> index;
 

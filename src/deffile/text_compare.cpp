@@ -1,4 +1,7 @@
 // text_compare.cpp: ASCII case-folded comparisons and small in-place text helpers.
+#include <algorithm>
+#include <vector>
+
 #include "deffile/deffile.h"
 
 namespace {
@@ -57,4 +60,36 @@ char first_nonspace(std::string_view text) {
 std::string_view skip_equals(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" =");
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    // One row of the distance table at a time.
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const std::size_t change = diagonal + (fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1);
+            row[j] = std::min({above + 1, row[j - 1] + 1, change});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+const char* nearest_name(std::string_view name, std::span<const char* const> known) {
+    const std::size_t limit = std::max<std::size_t>(1, name.size() / 3);
+    const char* best = nullptr;
+    std::size_t best_distance = limit + 1;
+    for (const char* candidate : known) {
+        if (!candidate) continue;
+        const std::size_t distance = edit_distance(name, candidate);
+        if (distance < best_distance) {
+            best = candidate;
+            best_distance = distance;
+        }
+    }
+    return best;
 }

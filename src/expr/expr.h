@@ -262,6 +262,14 @@ constexpr int MaxExprDepth = 400;
 
 // Never null: a text that matches no rule gives a node of kind NodeEmpty.
 ExprTree parse_expression(std::string_view text);
+
+// What a text held that the parser could not read, for --check, which reads each value again
+// to say where and why. The tree is the same with or without notes.
+struct ParseNotes {
+    std::vector<std::string> unread;  // pieces that match no form: an unknown name, "x=-1"
+    int missing_operands = 0;         // operators with nothing on a side that needs a value
+};
+ExprTree parse_expression(std::string_view text, ParseNotes* notes);
 void free_expression(ExprTree& node);
 
 // ---------------------------------------------------------------------------

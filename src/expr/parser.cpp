@@ -206,6 +206,14 @@ const OperatorDef* operator_at(std::string_view text, size_t p, int below) {
 struct Parser {
     int depth = 0;
     bool too_deep_reported = false;
+    ParseNotes* notes = nullptr;
+
+    void note_unread(std::string_view text) {
+        if (notes) notes->unread.emplace_back(text);
+    }
+    void note_missing(std::string_view operand) {
+        if (notes && operand.empty()) notes->missing_operands++;
+    }
 
     ExprTree parse(std::string_view text);
     void split(ExprNode& node, std::string_view text, size_t p, const OperatorDef& op);
@@ -244,6 +252,7 @@ ExprTree Parser::parse(std::string_view text) {
             }
         }
         if (best) split(*node, text, where, *best);
+        else note_unread(text);
     }
     --depth;
     return node;
@@ -254,9 +263,13 @@ void Parser::split(ExprNode& node, std::string_view text, size_t p, const Operat
     while (right_start < text.size() && is_op_char(text[right_start])) ++right_start;
     while (right_start < text.size() && text[right_start] == ' ') ++right_start;
     node.right = parse(text.substr(right_start));
+    note_missing(trim(text.substr(right_start)));
 
     if (op.level == UnaryLevel) {
-        if (op.code == 0) return;  // "~" compiles to nothing
+        if (op.code == 0) {  // "~" compiles to nothing
+            note_unread(text);
+            return;
+        }
         node.kind = NodeOperator;
         node.code = op.code;
         node.value_type = type_of(node.right);
@@ -266,6 +279,7 @@ void Parser::split(ExprNode& node, std::string_view text, size_t p, const Operat
     size_t left_end = p;
     while (left_end > 0 && (text[left_end - 1] == ' ' || is_op_char(text[left_end - 1]))) --left_end;
     node.left = parse(text.substr(0, left_end));
+    note_missing(trim(text.substr(0, left_end)));
     node.kind = NodeOperator;
     node.code = op.code;
     if (op.level <= 5) {
@@ -385,9 +399,15 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
 
     // letter prefix
     if (text[0] == 'S' || text[0] == 's' || text[0] == 'F' || text[0] == 'f') {
+        const size_t noted = notes ? notes->unread.size() : 0;
         std::vector<ExprTree> items;
         items.push_back(parse(text.substr(0, 1)));
         items.push_back(parse(text.substr(1)));
+        // "Statno" is a misspelt name more likely than S before "tatno".
+        if (notes && notes->unread.size() > noted) {
+            notes->unread.resize(noted);
+            note_unread(text);
+        }
         node.kind = NodeCodeList;
         node.code = 2;
         node.right = value_list(std::move(items));
@@ -405,7 +425,7 @@ void Parser::parse_atom(ExprNode& node, std::string_view text) {
         parse_ifelse(node, text);
         return;
     }
-    // nothing
+    note_unread(text);
 }
 
 bool Parser::parse_code_letters(ExprNode& node, std::string_view text) {
@@ -414,7 +434,10 @@ bool Parser::parse_code_letters(ExprNode& node, std::string_view text) {
         if (!is_digit(c) && c != ' ' && c != '+' && c != '-' && Letters.find(c) == std::string_view::npos) return false;
     }
     // A lone letter that is no symbol (D, M) compiles to nothing.
-    if (text.size() == 1 && !is_digit(text[0])) return true;
+    if (text.size() == 1 && !is_digit(text[0])) {
+        note_unread(text);
+        return true;
+    }
     std::vector<ExprTree> items;
     for (size_t i = 0; i < text.size();) {
         if (is_digit(text[i])) {
@@ -473,7 +496,9 @@ void Parser::parse_ifelse(ExprNode& node, std::string_view text) {
 
 }  // namespace
 
-ExprTree parse_expression(std::string_view text) {
+ExprTree parse_expression(std::string_view text) { return parse_expression(text, nullptr); }
+
+ExprTree parse_expression(std::string_view text, ParseNotes* notes) {
     // Refused before any work, so stripping thousands of parentheses one pair
     // at a time cannot take quadratic time.
     int depth = 0;
@@ -487,6 +512,7 @@ ExprTree parse_expression(std::string_view text) {
         return new_node();
     }
     Parser parser;
+    parser.notes = notes;
     return parser.parse(text);
 }
 

@@ -61,9 +61,8 @@ CommandStep compile_part(std::string_view raw) {
     return step;
 }
 
-// Key: the leading run of ASCII letters (so "command.time" reads as "command").
-// Value: after blanks, any number of '=' and blanks; a leading '"' keeps the
-// text up to the next '"'.
+}  // namespace
+
 void split_command_line(std::string_view line, std::string_view& key, std::string_view& value) {
     size_t i = 0;
     while (i < line.size() && is_letter(line[i])) ++i;
@@ -81,7 +80,6 @@ void split_command_line(std::string_view line, std::string_view& key, std::strin
     }
 }
 
-// Leading blanks, optional sign, digits; nothing else.
 int read_time_value(std::string_view value) {
     size_t i = 0;
     while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
@@ -91,8 +89,6 @@ int read_time_value(std::string_view value) {
     }
     return read_int_at(value, static_cast<int>(i));
 }
-
-}  // namespace
 
 std::vector<CommandStep> compile_command(std::string_view text) {
     std::vector<CommandStep> steps;

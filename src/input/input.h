@@ -68,6 +68,12 @@ struct Command {
     int time = DefaultCommandTime;   // ticks within which the whole sequence must be entered
 };
 
+// Key: the leading run of ASCII letters (so "command.time" reads as "command").
+// Value: after blanks, any number of '=' and blanks; a leading '"' keeps the
+// text up to the next '"'.
+void split_command_line(std::string_view line, std::string_view& key, std::string_view& value);
+// A time value: leading blanks, optional sign, digits; nothing else.
+int read_time_value(std::string_view value);
 // Compiles one command text ("~D, DF, F+a") into its steps.
 std::vector<CommandStep> compile_command(std::string_view text);
 // Reads the [command] sections of a command file, up to "[Statedef -1]".
