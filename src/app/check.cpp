@@ -117,6 +117,9 @@ int run_check(const RunOptions& options) {
 
     // Then what the loaders do not say, everything loaded: each finding at its line.
     lint_counts = LintCounts{};
+    FileName config_file;
+    set_file_name(config_file, config_path);
+    lint_config(config_file);
     lint_motif(Motif, Config.motif);
     if (!Motif.files.fight.fullname.empty()) lint_fight_hud(FightHud, Motif.files.fight);
     checked.clear();

@@ -3,6 +3,7 @@
 // loaded; it changes nothing that a fight uses.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "expr/expr.h"
 
 struct Background;
+struct KeyRow;
 struct FightHudRecord;
 struct MotifRecord;
 struct Stage;
@@ -48,6 +50,14 @@ ExprTree lint_expression(const ExprContext& at, std::string_view text);
 // The value of a tree that is a plain integer (such as 200 or -1); false when it depends on
 // the fight.
 bool constant_int(const ExprNode* tree, int32_t& value);
+
+// lint_keys.cpp: lines first..last read by the rows: unknown keys (an error when a row's key
+// is near enough to be the one meant), values that are not numbers where numbers are read, and
+// more numbers than the row reads
+void lint_key_lines(std::string_view file, const DefFile& def, int32_t first, int32_t last,
+                    std::span<const KeyRow> rows);
+// The configuration's sections by the same rule.
+void lint_config(const FileName& file);
 
 // lint_states.cpp: a character's states, controllers, expressions and what they name
 void lint_character(const CharacterEntry& character, const FightHudRecord& hud);

@@ -30,6 +30,10 @@ void lint_background(std::string_view file, const DefFile& def, std::string_view
     int32_t at = 0;
     while (at < count && !same_word(def.lines[size_t(at)], family)) ++at;
     if (at == count) return;
+    int32_t header_end = at + 1;
+    while (header_end < count && (def.lines[size_t(header_end)].empty() || def.lines[size_t(header_end)][0] != '['))
+        ++header_end;
+    lint_key_lines(file, def, at + 1, header_end - 1, bg_header_keys());
     const std::string prefix = element_prefix(family);
     const int n = static_cast<int>(prefix.size());
     const SpriteArchive& sprites = bg_sprites(bg);
@@ -38,6 +42,7 @@ void lint_background(std::string_view file, const DefFile& def, std::string_view
         if (!starts_with_word(def.lines[size_t(i)], prefix, n)) continue;
         int32_t end = i + 1;
         while (end < count && (def.lines[size_t(end)].empty() || def.lines[size_t(end)][0] != '[')) ++end;
+        lint_key_lines(file, def, i + 1, end - 1, bg_element_keys());
         const BackgroundElement& e = bg.elements[element++];
         if (e.type == BgAnim) {
             if (bg.actions && !find_action(bg.actions, e.actionno))
@@ -86,6 +91,12 @@ void lint_element_keys(std::string_view file, const DefFile& def, const SpriteAr
 void lint_stage(const Stage& stage, const FileName& file) {
     if (!lint_file_present(file)) return;
     const DefFile def = lint_read(file);
+    walk_sections(def.lines, def.count, [&](int32_t first, int32_t last) {
+        const SectionCode code = section_code(def.lines[size_t(first)]);
+        for (const StageSection& section : StageSections)
+            if (section.code == code) lint_key_lines(file.fullname, def, first + 1, last, section.keys);
+        return true;
+    });
     const Background& bg = stage.background;
     lint_background(file.fullname, def, "[BGDef]", bg, bg.file.fullname, file.fullname);
     if (bg_sprites(bg).count > 0)

@@ -7,16 +7,11 @@
 
 #include "app/lint.h"
 #include "character/controller_catalogue.h"
+#include "deffile/key_table.h"
 #include "input/input.h"
 #include "screens/hud.h"
 
 namespace {
-
-// The keys a Statedef header reads; every value is an expression.
-constexpr const char* StatedefKeys[] = {
-    "type", "movetype", "physics", "anim", "velset", "ctrl", "poweradd",
-    "juggle", "facep2", "hitdefpersist", "movehitpersist", "hitcountpersist", "sprpriority",
-};
 
 // What any controller accepts besides its parameters.
 constexpr const char* CommonKeys[] = {"type", "triggerall", "ignorehitpause", "persistent"};
@@ -110,7 +105,11 @@ void StateLint::header(std::string_view file, const DefFile& def, int32_t at, in
     }
     if (role == FileRole::Commands && !state_in_file && same_word(text, "[command]")) return;
     const SectionCode code = section_code(text);
-    if (role != FileRole::Commands && code >= SectionData && code <= SectionMovement) return;
+    if (role != FileRole::Commands && code >= SectionData && code <= SectionMovement) {
+        for (const ConstantSection& section : ConstantSections)
+            if (section.code == code) lint_key_lines(file, def, at + 1, end - 1, section.keys);
+        return;
+    }
     std::vector<const char*> known = {"[State", "[Statedef"};
     if (role == FileRole::Commands) known.push_back("[command]");
     else known.insert(known.end(), {"[Data]", "[Size]", "[Velocity]", "[Movement]"});
@@ -134,16 +133,15 @@ void StateLint::statedef(std::string_view file, const DefFile& def, int32_t at, 
                                          "): the first one's controllers are dropped");
         found->second = StateSeen{std::string(file), at + 1, role};
     }
+    lint_key_lines(file, def, at + 1, end - 1, StatedefKeys);
     for (int32_t i = at + 1; i < end; ++i) {
         KeyLine line;
         split_key_value(line, def.lines[size_t(i)]);
         if (line.mot2.empty()) continue;
-        for (const char* key : StatedefKeys) {
-            if (!same_word(line.mot1, key)) continue;
+        if (const KeyRow* row = find_key(StatedefKeys, line.mot1)) {
             const ExprContext where{file, i + 1, &targets.data};
             ExprTree tree = lint_expression(where, line.mot2);
-            if (tree && same_word(key, "anim")) action(where, tree.get(), false);
-            break;
+            if (tree && same_word(row->key, "anim")) action(where, tree.get(), false);
         }
     }
 }

@@ -48,11 +48,11 @@ constexpr KeyKind Float = KeyKind::Float;
 
 template <auto X, auto Y>
 constexpr KeyRow int_pair(std::string_view key) {
-    return key_pair_row<X, Y>(key, KeyKind::Custom, {.custom = read_pair<int>, .kind_name = "int pair"});
+    return key_pair_row<X, Y>(key, KeyKind::Custom, {.count = 2, .custom = read_pair<int>, .kind_name = "int pair"});
 }
 template <int X>
 constexpr KeyRow velocity_pair(std::string_view key) {
-    KeyRow row = key_only(key, KeyKind::Custom, {.custom = read_pair<float>, .kind_name = "float pair"});
+    KeyRow row = key_only(key, KeyKind::Custom, {.count = 2, .custom = read_pair<float>, .kind_name = "float pair"});
     row.at = velocity_pair<X>;
     return row;
 }

@@ -188,10 +188,13 @@ std::string& to_upper(std::string& text);
 std::string& trim_spaces(std::string& text);
 char first_nonspace(std::string_view text);
 std::string_view skip_equals(std::string_view text);
-// The edit distance (insertions, deletions, substitutions) between two texts, letter case ignored.
+// The edit distance (insertions, deletions, substitutions, two neighbours swapped) between two
+// texts, letter case ignored.
 std::size_t edit_distance(std::string_view a, std::string_view b);
-// Of the known names, the one nearest to `name` (letter case ignored), or null when none is near
-// enough to be a likely misspelling of it: a third of the name's letters at most may differ.
+// How many edits a likely misspelling of `name` may hold: a third of its letters, two at most.
+std::size_t nearness_limit(std::string_view name);
+// Of the known names, the one nearest to `name` (letter case ignored) within nearness_limit, or
+// null when none is near enough to be a likely misspelling of it.
 const char* nearest_name(std::string_view name, std::span<const char* const> known);
 
 // number_readers.cpp: decimal readers (they never report errors) and output

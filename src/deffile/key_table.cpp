@@ -259,29 +259,13 @@ bool read_dotted_key(std::span<const KeyRow> rows, void* record, std::string_vie
 }
 
 const KeyRow* nearest_key(std::string_view name, std::span<const KeyRow> rows) {
-    const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
     const KeyRow* best = nullptr;
-    std::size_t best_distance = std::min<std::size_t>(2, name.size() / 3) + 1;
-    std::vector<std::size_t> previous, current;
+    std::size_t best_distance = nearness_limit(name) + 1;
     for (const KeyRow& row : rows) {
-        const std::string_view key = row.key;
-        // Lengths further apart than the best distance so far cannot come closer.
-        const std::size_t gap = key.size() > name.size() ? key.size() - name.size() : name.size() - key.size();
-        if (gap >= best_distance) continue;
-        previous.resize(key.size() + 1);
-        current.resize(key.size() + 1);
-        for (std::size_t j = 0; j <= key.size(); ++j) previous[j] = j;
-        for (std::size_t i = 1; i <= name.size(); ++i) {
-            current[0] = i;
-            for (std::size_t j = 1; j <= key.size(); ++j) {
-                const std::size_t change = previous[j - 1] + (fold(name[i - 1]) == fold(key[j - 1]) ? 0 : 1);
-                current[j] = std::min({previous[j] + 1, current[j - 1] + 1, change});
-            }
-            std::swap(previous, current);
-        }
-        if (previous[key.size()] < best_distance) {
-            best_distance = previous[key.size()];
+        const std::size_t distance = edit_distance(name, row.key);
+        if (distance < best_distance) {
             best = &row;
+            best_distance = distance;
         }
     }
     return best;

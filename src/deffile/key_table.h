@@ -74,7 +74,7 @@ struct KeyRow {
     // Reported when a value is refused, "%s" filled by the value. Where the context gives its
     // own patterns (the configuration), this is the name those messages give the key.
     std::string_view message = {};
-    std::uint8_t count = 1;    // Ints, IntsKept, FloatsKept
+    std::uint8_t count = 1;    // Ints, IntsKept, FloatsKept; the numbers a Custom row reads
     bool prefix = false;       // dotted keys: the file's first word need only start with the key's
     const KeyTable* group = nullptr;              // Group
     std::span<const KeyWord> words = {};          // Words

@@ -63,26 +63,29 @@ std::string_view skip_equals(std::string_view text) {
 }
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
-    // One row of the distance table at a time.
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    // Two letters swapped count as one edit, as the commonest slip of a typing hand ("lfie").
+    // Three rows of the table: the one before the previous for the swaps.
+    std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            const std::size_t change = diagonal + (fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1);
-            row[j] = std::min({above + 1, row[j - 1] + 1, change});
-            diagonal = above;
+            const std::size_t change = previous[j - 1] + (fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1);
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, change});
+            if (i > 1 && j > 1 && fold(a[i - 1]) == fold(b[j - 2]) && fold(a[i - 2]) == fold(b[j - 1]))
+                row[j] = std::min(row[j], before[j - 2] + 1);
         }
+        std::swap(before, previous);
+        std::swap(previous, row);
     }
-    return row[b.size()];
+    return previous[b.size()];
 }
 
+std::size_t nearness_limit(std::string_view name) { return std::min<std::size_t>(2, name.size() / 3); }
+
 const char* nearest_name(std::string_view name, std::span<const char* const> known) {
-    const std::size_t limit = std::max<std::size_t>(1, name.size() / 3);
     const char* best = nullptr;
-    std::size_t best_distance = limit + 1;
+    std::size_t best_distance = nearness_limit(name) + 1;
     for (const char* candidate : known) {
         if (!candidate) continue;
         const std::size_t distance = edit_distance(name, candidate);

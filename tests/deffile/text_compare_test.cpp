@@ -16,7 +16,7 @@ TEST(EditDistance, CountsEditsIgnoringLetterCase) {
     } cases[] = {
         {"Explod", "Explod", 0}, {"explod", "EXPLOD", 0}, {"Explode", "Explod", 1}, {"sparkxz", "sparkxy", 1},
         {"AnimElemt", "AnimElem", 1}, {"", "abc", 3}, {"abc", "", 3}, {"kitten", "sitting", 3},
-        {"ab", "ba", 2},
+        {"ab", "ba", 1}, {"lfie", "LIFE", 1}, {"crtl", "ctrl", 1}, {"abc", "ca", 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(edit_distance(c.a, c.b), c.distance) << c.a << " / " << c.b;

@@ -47,11 +47,29 @@ sky=$(line_of stages/temple.def 'spriteno = 0,0')
 banner=$(line_of stages/temple.def 'actionno = 40')
 cell=$(line_of data/system.def 'cell.bg.spr = 9,0')
 fight_anim=$(line_of data/fight.def 'fight.anim = 10')
+life=$(line_of $k.cns 'life = 950')
+walk=$(line_of $k.cns 'walk.fwd = 3.0')
+startx=$(line_of stages/temple.def 'startx = 0')
+sky_delta=$(line_of stages/temple.def 'delta = 0,0')
 
 # The cases: NAME, the sed edits ("FILE:SCRIPT", one a line), the exit code, the lines expected.
 names=() edits=() codes=() expected=()
 add_case() { names+=("$1"); edits+=("$2"); codes+=("$3"); expected+=("$4"); }
 
+add_case constant_not_a_number "$k.cns:0,/^life = 950\$/s//life = lots/" 1 \
+  "vostri: $k.cns:$life: life = lots: \"lots\" is not a number, and reads as 0"
+add_case constant_with_more_values "$k.cns:0,/^walk.fwd = 3.0\$/s//walk.fwd = 2,6/" 1 \
+  "vostri: $k.cns:$walk: walk.fwd = 2,6: 2 values where 1 is read; the rest is ignored"
+add_case misspelt_constant "$k.cns:0,/^life = 950\$/s//lfie = 950/" 1 \
+  "vostri: $k.cns:$life: unknown key lfie (did you mean LIFE?): the line is not read"
+add_case misspelt_header_key "$k.cns:$((anim200 - 1)),$((anim200 + 3))s/^ctrl = 0\$/crtl = 0/" 1 \
+  "vostri: $k.cns:$((anim200 + 2)): unknown key crtl (did you mean ctrl?): the line is not read"
+add_case stage_key_unknown "stages/temple.def:0,/^startx = 0\$/s//colour = 0/" 0 \
+  "vostri: stages/temple.def:$startx: warning: unknown key colour: the line is not read"
+add_case stage_key_misspelt "stages/temple.def:0,/^startx = 0\$/s//startz = 0/" 1 \
+  "vostri: stages/temple.def:$startx: unknown key startz (did you mean startx?): the line is not read"
+add_case background_pair_not_numbers "stages/temple.def:0,/^delta = 0,0\$/s//delta = 0,slow/" 1 \
+  "vostri: stages/temple.def:$sky_delta: delta = 0,slow: \"slow\" is not a number, and reads as 0"
 add_case unknown_controller "$k.cns:0,/^type = Explod\$/s//type = Explode/" 1 \
   "vostri: $k.cns:$explod: unknown controller type Explode (did you mean Explod?): the controller does nothing"
 add_case misspelt_trigger "$k.cns:0,/^trigger1 = AnimElem = 2\$/s//trigger1 = AnimElemt = 2/" 1 \
