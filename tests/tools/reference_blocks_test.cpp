@@ -5,8 +5,11 @@
 #include <string>
 
 #include "character/controller_catalogue.h"
+#include "deffile/config.h"
+#include "deffile/key_table.h"
 #include "expr/trigger_catalogue.h"
 #include "reference.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -121,6 +124,33 @@ TEST(ReferenceDocument, NameBlocksFollowTheCatalogue) {
     EXPECT_NE(constants.find("| `const(size.head.pos.x)` | int | [Size] `head.pos`, its x |"), std::string::npos);
     std::string unknown;
     EXPECT_FALSE(generated_block("no-such-block", unknown));
+}
+
+
+// Every key the loaders read from a flat table appears with the kind it is read as, under its
+// section's own header.
+TEST(ReferenceDocument, KeyBlocksListEveryRowOfTheLoadersTables) {
+    struct Case {
+        const char* block;
+        std::span<const KeyRow> rows;
+    };
+    std::vector<Case> cases = {{"state-header-keys", StatedefKeys},
+                               {"background-keys", bg_header_keys()},
+                               {"background-keys", bg_element_keys()}};
+    for (const ConstantSection& section : ConstantSections) cases.push_back({"constants-keys", section.keys});
+    for (const StageSection& section : StageSections) cases.push_back({"stage-keys", section.keys});
+    for (const ConfigSection& section : ConfigSections) cases.push_back({"config-keys", section.keys});
+    for (const Case& c : cases) {
+        std::string block;
+        ASSERT_TRUE(generated_block(c.block, block)) << c.block;
+        EXPECT_EQ(block.find("has no title"), std::string::npos) << c.block;
+        for (const KeyRow& row : c.rows)
+            EXPECT_NE(block.find("| `" + std::string(row.key) + "` | " + key_kind_name(row) + " |"), std::string::npos)
+                << c.block << ": " << row.key;
+    }
+    std::string constants;
+    ASSERT_TRUE(generated_block("constants-keys", constants));
+    EXPECT_NE(constants.find("**[Velocity]**"), std::string::npos);
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 #include <cctype>
 #include <string>
 
+#include <memory>
+
 #include "character/controller_catalogue.h"
+#include "deffile/config.h"
+#include "deffile/key_table.h"
 #include "expr/trigger_catalogue.h"
 #include "reference.h"
+#include "screens/screens.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -15,18 +21,39 @@ constexpr std::string_view BlockOpen = "<!-- generated: ";
 constexpr std::string_view BlockOpenEnd = " -->";
 constexpr std::string_view BlockEnd = "<!-- end generated -->";
 
-// The loaders' key tables are not walkable yet; each of these blocks says so until they are.
-constexpr std::string_view KeyTableBlocks[] = {
-    "config-keys", "def-keys", "constants-keys", "state-header-keys",
-    "stage-keys", "background-keys", "motif-keys", "hud-keys",
-};
-constexpr std::string_view KeyTablesPending = "(list generated once the key tables are merged)";
-
-constexpr std::array<std::string_view, 13> BlockNames = {
+constexpr std::array<std::string_view, 11> BlockNames = {
     "controllers", "triggers", "gethitvar-fields", "symbols", "constants",
-    KeyTableBlocks[0], KeyTableBlocks[1], KeyTableBlocks[2], KeyTableBlocks[3],
-    KeyTableBlocks[4], KeyTableBlocks[5], KeyTableBlocks[6], KeyTableBlocks[7],
+    "config-keys", "constants-keys", "state-header-keys", "stage-keys", "background-keys", "motif-keys",
 };
+
+// How the reference writes the sections the key tables belong to. Each is checked against the
+// engine's own header reading when a block is made, so a renamed section cannot go unnoticed.
+struct SectionTitle {
+    SectionCode code;
+    std::string_view header;
+};
+constexpr SectionTitle SectionTitles[] = {
+    {SectionData, "[Data]"}, {SectionSize, "[Size]"}, {SectionVelocity, "[Velocity]"},
+    {SectionMovement, "[Movement]"}, {SectionOptions, "[Options]"}, {SectionRules, "[Rules]"},
+    {SectionConfig, "[Config]"}, {SectionDebug, "[Debug]"}, {SectionVideo, "[Video]"},
+    {SectionSound, "[Sound]"}, {SectionMisc, "[Misc]"}, {SectionArcade, "[Arcade]"},
+    {SectionInput, "[Input]"}, {SectionP1Keys, "[P1 Keys]"}, {SectionP2Keys, "[P2 Keys]"},
+    {SectionP1Joystick, "[P1 Joystick]"}, {SectionP2Joystick, "[P2 Joystick]"}, {SectionInfo, "[Info]"},
+    {SectionFiles, "[Files]"}, {SectionMusic, "[Music]"}, {SectionTitleInfo, "[Title Info]"},
+    {SectionSelectInfo, "[Select Info]"}, {SectionVsScreen, "[VS Screen]"},
+    {SectionDemoMode, "[Demo Mode]"}, {SectionContinueScreen, "[Continue Screen]"},
+    {SectionGameOverScreen, "[Game Over Screen]"}, {SectionWinScreen, "[Win Screen]"},
+    {SectionDefaultEnding, "[Default Ending]"}, {SectionEndCredits, "[End Credits]"},
+    {SectionSurvivalResultsScreen, "[Survival Results Screen]"}, {SectionOptionInfo, "[Option Info]"},
+    {SectionCamera, "[Camera]"}, {SectionPlayerInfo, "[PlayerInfo]"}, {SectionBound, "[Bound]"},
+    {SectionStageInfo, "[StageInfo]"}, {SectionBgDef, "[BGDef]"},
+};
+
+std::string section_title(SectionCode code) {
+    for (const SectionTitle& title : SectionTitles)
+        if (title.code == code && section_code(title.header) == code) return std::string(title.header);
+    return "(section " + std::to_string(int(code)) + " has no title in the reference tool)";
+}
 
 std::string code(std::string_view text) { return "`" + std::string(text) + "`"; }
 
@@ -136,6 +163,65 @@ std::string constants_block() {
     return out;
 }
 
+// One table row per key, a group's members after its key; the default is the value a record
+// holds before any file is read.
+void append_key_rows(std::string& out, std::span<const KeyRow> rows, void* record, const std::string& prefix) {
+    for (const KeyRow& row : rows) {
+        const std::string key = prefix + std::string(row.key);
+        if (row.kind == KeyKind::Group) {
+            if (row.group && row.at) append_key_rows(out, row.group->span(), row.at(record, -1), key);
+            continue;
+        }
+        std::string fallback = row.at ? key_value_text(row, record) : std::string();
+        out += "| " + code(key) + " | " + key_kind_name(row) + " | " + (fallback.empty() ? "" : code(fallback)) + " |\n";
+    }
+}
+
+std::string key_table_block(std::string_view heading, std::span<const KeyRow> rows, void* record) {
+    std::string out;
+    if (!heading.empty()) out += "**" + std::string(heading) + "**\n\n";
+    out += "| key | value | before any file sets it |\n|---|---|---|\n";
+    append_key_rows(out, rows, record, "");
+    return out;
+}
+
+template <class Sections>
+std::string sections_block(const Sections& sections, void* record) {
+    std::string out;
+    for (const auto& section : sections) {
+        if (!out.empty()) out += "\n";
+        out += key_table_block(section_title(section.code), section.keys, record);
+    }
+    return out;
+}
+
+std::string config_keys_block() {
+    auto config = std::make_unique<ConfigRecord>();
+    return sections_block(ConfigSections, config.get());
+}
+
+std::string constants_keys_block() {
+    auto data = std::make_unique<CharacterData>();
+    return sections_block(ConstantSections, data.get());
+}
+
+std::string stage_keys_block() {
+    auto stage = std::make_unique<Stage>();
+    return sections_block(StageSections, stage.get());
+}
+
+std::string background_keys_block() {
+    auto bg = std::make_unique<Background>();
+    auto element = std::make_unique<BackgroundElement>();
+    return key_table_block("The family header ([BGDef] and its kin)", bg_header_keys(), bg.get()) + "\n" +
+           key_table_block("Each element ([BG name] and its kin)", bg_element_keys(), element.get());
+}
+
+std::string motif_keys_block() {
+    auto motif = std::make_unique<MotifRecord>();
+    return sections_block(MotifSections, motif.get());
+}
+
 std::string_view trim_line(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
@@ -161,8 +247,12 @@ bool generated_block(std::string_view name, std::string& out) {
     else if (name == "gethitvar-fields") out = names_block(NoteGroup::Field);
     else if (name == "symbols") out = names_block(NoteGroup::Symbol);
     else if (name == "constants") out = constants_block();
-    else if (std::find(std::begin(KeyTableBlocks), std::end(KeyTableBlocks), name) != std::end(KeyTableBlocks))
-        out = std::string(KeyTablesPending) + "\n";
+    else if (name == "config-keys") out = config_keys_block();
+    else if (name == "constants-keys") out = constants_keys_block();
+    else if (name == "state-header-keys") out = key_table_block("", StatedefKeys, std::make_unique<Statedef>().get());
+    else if (name == "stage-keys") out = stage_keys_block();
+    else if (name == "background-keys") out = background_keys_block();
+    else if (name == "motif-keys") out = motif_keys_block();
     else return false;
     return true;
 }
