@@ -120,6 +120,7 @@ int run_check(const RunOptions& options) {
     FileName config_file;
     set_file_name(config_file, config_path);
     lint_config(config_file);
+    lint_motif_keys(Config.motif);
     lint_motif(Motif, Config.motif);
     if (!Motif.files.fight.fullname.empty()) lint_fight_hud(FightHud, Motif.files.fight);
     checked.clear();

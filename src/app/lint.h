@@ -19,6 +19,18 @@ struct Stage;
 
 // lint_report.cpp: findings, silent re-reading, expressions
 
+// While the lint reads or compiles again, the loaders' messages are not repeated; `spoke`
+// tells whether one would have been.
+struct QuietReports {
+    bool spoke = false;
+    ErrorSink previous;
+    QuietReports() : previous(set_error_sink([this](const std::string&) { spoke = true; })) {}
+    ~QuietReports() { set_error_sink(std::move(previous)); }
+    QuietReports(const QuietReports&) = delete;
+    QuietReports& operator=(const QuietReports&) = delete;
+};
+
+
 struct LintCounts {
     int errors = 0;
     int warnings = 0;
@@ -58,6 +70,8 @@ void lint_key_lines(std::string_view file, const DefFile& def, int32_t first, in
                     std::span<const KeyRow> rows);
 // The configuration's sections by the same rule.
 void lint_config(const FileName& file);
+// The motif's sections: dotted keys that no row takes, with the nearest key that one takes.
+void lint_motif_keys(const FileName& file);
 
 // lint_states.cpp: a character's states, controllers, expressions and what they name
 void lint_character(const CharacterEntry& character, const FightHudRecord& hud);

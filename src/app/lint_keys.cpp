@@ -2,12 +2,14 @@
 // row reads, numbers that do not read as numbers, and more numbers than a row reads. The
 // loaders pass over all three without a word; a misspelt key or a stray comma silently
 // leaves a fighter or a stage with the default.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/lint.h"
 #include "deffile/config.h"
 #include "deffile/key_table.h"
+#include "screens/screens.h"
 
 namespace {
 
@@ -58,6 +60,15 @@ void check_numbers(std::string_view file, int32_t line, const KeyRow& row, std::
                                    (expected == 1 ? "is" : "are") + " read; the rest is ignored");
 }
 
+// Every key a table takes, its groups' members written after the group's key ("title.font").
+void dotted_names(std::span<const KeyRow> rows, const std::string& prefix, std::vector<std::string>& out) {
+    for (const KeyRow& row : rows) {
+        const std::string key = prefix + std::string(row.key);
+        if (row.kind == KeyKind::Group && row.group) dotted_names(row.group->span(), key, out);
+        else out.push_back(key);
+    }
+}
+
 }  // namespace
 
 void lint_key_lines(std::string_view file, const DefFile& def, int32_t first, int32_t last,
@@ -88,6 +99,36 @@ void lint_config(const FileName& file) {
         const SectionCode code = section_code(def.lines[size_t(first)]);
         for (const ConfigSection& section : ConfigSections)
             if (section.code == code) lint_key_lines(file.fullname, def, first + 1, last, section.keys);
+        return true;
+    });
+}
+
+void lint_motif_keys(const FileName& file) {
+    if (!lint_file_present(file)) return;
+    const DefFile def = lint_read(file);
+    // The lines are read again into a record of their own, quietly: a line that no row takes
+    // is one the motif passes over.
+    auto scratch = std::make_unique<MotifRecord>();
+    QuietReports quiet;
+    walk_sections(def.lines, def.count, [&](int32_t first, int32_t last) {
+        const SectionCode code = section_code(def.lines[size_t(first)]);
+        for (const MotifSection& section : MotifSections) {
+            if (section.code != code) continue;
+            std::vector<std::string> names;
+            dotted_names(section.keys, "", names);
+            std::vector<const char*> known;
+            for (const std::string& name : names) known.push_back(name.c_str());
+            for (int32_t i = first + 1; i <= last; ++i) {
+                const std::string& line = def.lines[size_t(i)];
+                if (line.empty() || read_dotted_key(section.keys, scratch.get(), line, {.dir = file.dir})) continue;
+                const std::string_view key = std::string_view(line).substr(0, line.find_first_of(" ="));
+                if (const char* near = nearest_name(key, known))
+                    lint_error(file.fullname, i + 1, "unknown key " + std::string(key) + " (did you mean " + near +
+                                                         "?): the line is not read");
+                else
+                    lint_warning(file.fullname, i + 1, "unknown key " + std::string(key) + ": the line is not read");
+            }
+        }
         return true;
     });
 }

@@ -20,16 +20,6 @@ void lint_line(std::string_view file, int32_t line, std::string_view kind, std::
     headless_sink(text);
 }
 
-// While the lint reads or compiles again, the loaders' messages are not repeated; `spoke`
-// tells whether one would have been.
-struct QuietReports {
-    bool spoke = false;
-    ErrorSink previous;
-    QuietReports() : previous(set_error_sink([this](const std::string&) { spoke = true; })) {}
-    ~QuietReports() { set_error_sink(std::move(previous)); }
-    QuietReports(const QuietReports&) = delete;
-    QuietReports& operator=(const QuietReports&) = delete;
-};
 
 const std::vector<const char*>& trigger_names() {
     static const std::vector<const char*> names = [] {

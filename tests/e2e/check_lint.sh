@@ -51,6 +51,7 @@ life=$(line_of $k.cns 'life = 950')
 walk=$(line_of $k.cns 'walk.fwd = 3.0')
 startx=$(line_of stages/temple.def 'startx = 0')
 sky_delta=$(line_of stages/temple.def 'delta = 0,0')
+spacing=$(line_of data/system.def 'menu.item.spacing = 0,12')
 
 # The cases: NAME, the sed edits ("FILE:SCRIPT", one a line), the exit code, the lines expected.
 names=() edits=() codes=() expected=()
@@ -70,6 +71,10 @@ add_case stage_key_misspelt "stages/temple.def:0,/^startx = 0\$/s//startz = 0/" 
   "vostri: stages/temple.def:$startx: unknown key startz (did you mean startx?): the line is not read"
 add_case background_pair_not_numbers "stages/temple.def:0,/^delta = 0,0\$/s//delta = 0,slow/" 1 \
   "vostri: stages/temple.def:$sky_delta: delta = 0,slow: \"slow\" is not a number, and reads as 0"
+add_case motif_key_misspelt "data/system.def:0,/^menu.item.spacing = 0,12\$/s//menu.itme.spacing = 0,12/" 1 \
+  "vostri: data/system.def:$spacing: unknown key menu.itme.spacing (did you mean menu.item.spacing?): the line is not read"
+add_case motif_key_unknown "data/system.def:0,/^menu.item.spacing = 0,12\$/s//sparkle = 1/" 0 \
+  "vostri: data/system.def:$spacing: warning: unknown key sparkle: the line is not read"
 add_case unknown_controller "$k.cns:0,/^type = Explod\$/s//type = Explode/" 1 \
   "vostri: $k.cns:$explod: unknown controller type Explode (did you mean Explod?): the controller does nothing"
 add_case misspelt_trigger "$k.cns:0,/^trigger1 = AnimElem = 2\$/s//trigger1 = AnimElemt = 2/" 1 \
