@@ -128,6 +128,7 @@ int run_check(const RunOptions& options) {
         const RosterEntry& entry = Roster.entries[size_t(cell)];
         if (!entry.info || std::find(checked.begin(), checked.end(), entry.def.fullname) != checked.end()) continue;
         checked.push_back(entry.def.fullname);
+        lint_character_def(entry.def);
         lint_character(*entry.info, FightHud);
     }
     for (const StageSlot& slot : Roster.stages)

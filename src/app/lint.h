@@ -70,6 +70,9 @@ void lint_key_lines(std::string_view file, const DefFile& def, int32_t first, in
                     std::span<const KeyRow> rows);
 // The configuration's sections by the same rule.
 void lint_config(const FileName& file);
+// A character's DEF file: [Info], [Files] and [Arcade] by the same rule, and a misspelt stcommon,
+// which names one more state file.
+void lint_character_def(const FileName& file);
 // The motif's sections: dotted keys that no row takes, with the nearest key that one takes.
 void lint_motif_keys(const FileName& file);
 

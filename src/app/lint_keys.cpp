@@ -132,3 +132,26 @@ void lint_motif_keys(const FileName& file) {
         return true;
     });
 }
+
+void lint_character_def(const FileName& file) {
+    if (!lint_file_present(file)) return;
+    const DefFile def = lint_read(file);
+    walk_sections(def.lines, def.count, [&](int32_t first, int32_t last) {
+        const SectionCode code = section_code(def.lines[size_t(first)]);
+        for (const CharacterDefSection& section : CharacterDefSections) {
+            if (section.code != code) continue;
+            lint_key_lines(file.fullname, def, first + 1, last, section.keys);
+            if (code != SectionFiles) continue;
+            // Every key starting with "st" names a state file: a misspelt stcommon is one.
+            for (int32_t i = first + 1; i <= last; ++i) {
+                const std::string& line = def.lines[size_t(i)];
+                const std::string_view key = std::string_view(line).substr(0, line.find_first_of(" ="));
+                if (key.size() > 2 && !same_word(key, "stcommon") && starts_with_word(key, "st", 2) &&
+                    !is_integer_text(key.substr(2)) && edit_distance(key, "stcommon") <= nearness_limit(key))
+                    lint_error(file.fullname, i + 1, "key " + std::string(key) +
+                                                         " names one more state file (did you mean stcommon?)");
+            }
+        }
+        return true;
+    });
+}

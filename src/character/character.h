@@ -183,6 +183,14 @@ struct CharacterEntry {
     std::unique_ptr<CharacterData> data;
 };
 
+// The keys of a DEF file's [Info], [Files] and [Arcade], by section.
+struct CharacterDefSection {
+    SectionCode code;
+    std::span<const KeyRow> keys;
+};
+constexpr int CharacterDefSectionCount = 3;
+extern const CharacterDefSection CharacterDefSections[CharacterDefSectionCount];
+
 // character_def.cpp: the DEF file
 CharacterDef load_character_def(const FileName& def_file);
 

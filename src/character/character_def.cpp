@@ -1,6 +1,7 @@
 // character_def.cpp: reading a character's DEF file ([Info], [Files], [Arcade]).
 #include <allegro.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -39,89 +40,94 @@ void read_pal_defaults(CharacterDef& def, std::string_view value) {
     }
 }
 
-// "pal1" to "pal12": the slot number, else 0.
-int palette_slot(std::string_view key) {
-    if (key.size() < 4 || !starts_with_word(key, "pal", 3)) return 0;
-    std::string_view digits = key.substr(3);
-    if (!is_integer_text(digits) || digits[0] == '-') return 0;
+// The rest of a "pal" key ("1" of "pal1"): the slot number 1 to 12, else 0.
+int palette_slot(std::string_view digits) {
+    if (digits.empty() || !is_integer_text(digits) || digits[0] == '-') return 0;
     int slot = read_int_at(digits, 0);
     return slot >= 1 && slot <= 12 ? slot : 0;
 }
 
-// "intro" followed by ".storyboard": the key's family and member, with the "=" the DEF requires.
-bool is_member(const KeyLine& line, std::string_view family, std::string_view member) {
-    std::string_view key = line.mot1;
-    return line.equals && key.size() == family.size() + member.size() &&
-           starts_with_word(key, family, static_cast<int>(family.size())) &&
-           same_word(key.substr(family.size()), member);
+CharacterDef& def_of(void* record) { return *static_cast<CharacterDef*>(record); }
+
+// A file named by the DEF, in the DEF's directory.
+void read_def_file(void* record, const KeyRow& row, std::string_view rest, const KeyContext& context) {
+    *static_cast<FileName*>(row.at(record, -1)) = in_def_directory(key_value(rest), context.dir);
 }
 
-void read_info_line(CharacterDef& def, const KeyLine& line) {
-    if (same_word(line.mot1, "name")) read_quoted_text(def.name, line.mot2);
-    else if (same_word(line.mot1, "displayname")) read_quoted_text(def.displayname, line.mot2);
-    else if (same_word(line.mot1, "author")) read_quoted_text(def.author, line.mot2);
-    else if (is_member(line, "pal", ".defaults")) read_pal_defaults(def, line.mot2);
+// Members such as "intro.storyboard" are read only when written with their '='.
+void read_def_member_file(void* record, const KeyRow& row, std::string_view rest, const KeyContext& context) {
+    if (first_nonspace(rest) == '=') read_def_file(record, row, rest, context);
 }
 
-void read_files_line(CharacterDef& def, const FileName& def_file, const KeyLine& line) {
-    std::string_view key = line.mot1;
-    const std::string& dir = def_file.dir;
-    struct FileKey {
-        const char* key;
-        FileName CharacterDef::*file;
-    };
-    static constexpr FileKey file_keys[] = {
-        {"cmd", &CharacterDef::cmd},       {"cns", &CharacterDef::cns},   {"ai", &CharacterDef::ai},
-        {"sprite", &CharacterDef::sprite}, {"anim", &CharacterDef::anim}, {"sound", &CharacterDef::sound},
-    };
-    for (const FileKey& entry : file_keys) {
-        if (same_word(key, entry.key)) {
-            def.*entry.file = in_def_directory(line.mot2, dir);
-            return;
-        }
-    }
-    if (int slot = palette_slot(key); slot != 0) {
-        def.pal[slot] = in_def_directory(line.mot2, dir);
-        return;
-    }
-    if (starts_with_word(key, "pal", 3)) return;  // pal0, pal13 and the like name no slot
-    if (same_word(key, "stcommon")) {
-        def.stcommon = in_def_directory(line.mot2, dir);
-        if (file_size_ex(def.stcommon.fullname.c_str()) == 0)
-            def.stcommon = in_def_directory(line.mot2, "data/");
-        return;
-    }
-    if (starts_with_word(key, "st", 2)) {
-        def.st.push_back(in_def_directory(line.mot2, dir));
-        def.st_count = static_cast<int>(def.st.size());
-    }
+void read_pal_defaults_key(void* record, const KeyRow&, std::string_view rest, const KeyContext&) {
+    if (first_nonspace(rest) == '=') read_pal_defaults(def_of(record), key_value(rest));
 }
 
-void read_arcade_line(CharacterDef& def, const FileName& def_file, const KeyLine& line) {
-    if (is_member(line, "intro", ".storyboard")) {
-        def.intro_storyboard = in_def_directory(line.mot2, def_file.dir);
-    } else if (line.mot1.size() == 16 && starts_with_word(line.mot1, "intro", 5) &&
-               same_word(std::string_view(line.mot1).substr(5), ".waitcycles")) {
-        int cycles = read_int_at(line.mot2, 0);
-        if (cycles < -1) report_error("invalid value for intro.waitcycles");
-        else def.intro_waitcycles = cycles;
-    } else if (is_member(line, "ending", ".storyboard")) {
-        def.ending_storyboard = in_def_directory(line.mot2, def_file.dir);
-    }
+// "pal1" to "pal12"; pal0, pal13 and the like name no slot and are passed over.
+void read_palette_key(void* record, const KeyRow&, std::string_view rest, const KeyContext& context) {
+    const size_t digits_end = std::min(rest.find_first_of(" ="), rest.size());
+    if (int slot = palette_slot(rest.substr(0, digits_end)); slot != 0)
+        def_of(record).pal[slot] = in_def_directory(key_value(rest.substr(digits_end)), context.dir);
 }
+
+// The common states: in the character's folder, else in data/.
+void read_stcommon(void* record, const KeyRow&, std::string_view rest, const KeyContext& context) {
+    CharacterDef& def = def_of(record);
+    def.stcommon = in_def_directory(key_value(rest), context.dir);
+    if (file_size_ex(def.stcommon.fullname.c_str()) == 0) def.stcommon = in_def_directory(key_value(rest), "data/");
+}
+
+// Every other key starting with "st" names one more state file, read in the order written.
+void read_state_file(void* record, const KeyRow&, std::string_view rest, const KeyContext& context) {
+    CharacterDef& def = def_of(record);
+    const size_t key_end = std::min(rest.find_first_of(" ="), rest.size());
+    def.st.push_back(in_def_directory(key_value(rest.substr(key_end)), context.dir));
+    def.st_count = static_cast<int>(def.st.size());
+}
+
+using CD = CharacterDef;
+using K = KeyKind;
+
+constexpr KeyRow InfoKeys[] = {
+    key_row<&CD::name>("name", K::Quoted),
+    key_row<&CD::displayname>("displayname", K::Quoted),
+    key_row<&CD::author>("author", K::Quoted),
+    key_only("pal.defaults", K::Custom, {.custom = read_pal_defaults_key, .kind_name = "up to 16 ints"}),
+};
+
+constexpr KeyRow FilesKeys[] = {
+    key_row<&CD::cmd>("cmd", K::Custom, {.custom = read_def_file, .kind_name = "file name"}),
+    key_row<&CD::cns>("cns", K::Custom, {.custom = read_def_file, .kind_name = "file name"}),
+    key_row<&CD::ai>("ai", K::Custom, {.custom = read_def_file, .kind_name = "file name"}),
+    key_row<&CD::sprite>("sprite", K::Custom, {.custom = read_def_file, .kind_name = "file name"}),
+    key_row<&CD::anim>("anim", K::Custom, {.custom = read_def_file, .kind_name = "file name"}),
+    key_row<&CD::sound>("sound", K::Custom, {.custom = read_def_file, .kind_name = "file name"}),
+    key_only("pal", K::Custom, {.prefix = true, .custom = read_palette_key, .kind_name = "pal1 to pal12: file name"}),
+    key_only("stcommon", K::Custom, {.custom = read_stcommon, .kind_name = "file name"}),
+    key_only("st", K::Custom, {.prefix = true, .custom = read_state_file, .kind_name = "st, st1, ...: file name"}),
+};
+
+constexpr KeyRow ArcadeKeys[] = {
+    key_row<&CD::intro_storyboard>("intro.storyboard", K::Custom, {.custom = read_def_member_file, .kind_name = "file name"}),
+    key_row<&CD::intro_waitcycles>("intro.waitcycles", K::BoundedInt, {.min = -1, .message = "invalid value for intro.waitcycles"}),
+    key_row<&CD::ending_storyboard>("ending.storyboard", K::Custom, {.custom = read_def_member_file, .kind_name = "file name"}),
+};
 
 }  // namespace
+
+const CharacterDefSection CharacterDefSections[CharacterDefSectionCount] = {
+    {SectionInfo, InfoKeys},
+    {SectionFiles, FilesKeys},
+    {SectionArcade, ArcadeKeys},
+};
 
 CharacterDef load_character_def(const FileName& def_file) {
     CharacterDef def;
     DefFile file = load_def_file(def_file);
+    const KeyContext context{.dir = def_file.dir, .equals = KeyEquals::One};
     stream_sections(file.lines, file.count, [&](SectionCode code, int32_t index) {
-        if (code != SectionInfo && code != SectionFiles && code != SectionArcade) return;
-        KeyLine line;
-        split_key_value(line, file.lines[static_cast<size_t>(index)]);
-        if (code == SectionInfo) read_info_line(def, line);
-        else if (code == SectionFiles) read_files_line(def, def_file, line);
-        else read_arcade_line(def, def_file, line);
+        for (const CharacterDefSection& section : CharacterDefSections)
+            if (section.code == code) read_key_line(section.keys, &def, file.lines[static_cast<size_t>(index)], context);
     });
     return def;
 }

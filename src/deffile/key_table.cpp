@@ -222,9 +222,13 @@ void read_key_value(const KeyRow& row, void* record, std::string_view rest, cons
     }
 }
 
+bool key_matches(const KeyRow& row, std::string_view word) {
+    return row.prefix ? starts_with_word(word, row.key, int(row.key.size())) : same_word(word, row.key);
+}
+
 const KeyRow* find_key(std::span<const KeyRow> rows, std::string_view word) {
     for (const KeyRow& row : rows)
-        if (same_word(word, row.key)) return &row;
+        if (key_matches(row, word)) return &row;
     return nullptr;
 }
 
@@ -235,7 +239,8 @@ bool read_key_line(std::span<const KeyRow> rows, void* record, std::string_view 
     if (word.empty()) return false;
     const KeyRow* row = find_key(rows, word);
     if (!row) return false;
-    read_key_value(*row, record, line.substr(key_end), context);
+    // A family of keys read by one row ("st", "st1", ...) leaves the rest of the key to it.
+    read_key_value(*row, record, line.substr(row->prefix ? row->key.size() : key_end), context);
     return true;
 }
 

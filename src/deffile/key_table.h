@@ -75,7 +75,7 @@ struct KeyRow {
     // own patterns (the configuration), this is the name those messages give the key.
     std::string_view message = {};
     std::uint8_t count = 1;    // Ints, IntsKept, FloatsKept; the numbers a Custom row reads
-    bool prefix = false;       // dotted keys: the file's first word need only start with the key's
+    bool prefix = false;       // the file's key (a dotted key's first word) need only start with the row's
     const KeyTable* group = nullptr;              // Group
     std::span<const KeyWord> words = {};          // Words
     KeyReader custom = nullptr;                   // Custom
@@ -109,7 +109,7 @@ void read_key_value(const KeyRow& row, void* record, std::string_view rest, cons
 const KeyRow* find_key(std::span<const KeyRow> rows, std::string_view word);
 
 // One "key = value" line: the key runs to the first space or '='; the first row naming it
-// reads the rest. False when no row names it.
+// reads the rest (a prefix row: the rest of the key too). False when no row names it.
 bool read_key_line(std::span<const KeyRow> rows, void* record, std::string_view line,
                    const KeyContext& context = {});
 // Every line of lines[first..last] by read_key_line.

@@ -311,9 +311,14 @@ consteval HandlerTable build_handlers() {
 }
 constexpr HandlerTable handlers = build_handlers();
 
+// Codes, not the function addresses, are compared: a sanitizer build cannot compare those
+// while compiling.
 consteval bool every_controller_has_a_handler() {
-    for (const ControllerDef& def : controller_catalogue)
-        if (!handlers.by_code[def.code - CtrlFirst]) return false;
+    for (const ControllerDef& def : controller_catalogue) {
+        bool found = false;
+        for (const HandlerRow& row : handler_rows) found = found || row.code == def.code;
+        if (!found) return false;
+    }
     return true;
 }
 static_assert(every_controller_has_a_handler(), "a catalogued controller has no handler");

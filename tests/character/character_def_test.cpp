@@ -71,6 +71,24 @@ TEST(CharacterDef, PaletteKeysFillSlotsOneToTwelveOnly) {
     EXPECT_EQ(def.st_count, 0);
 }
 
+// The key families pal<N> and st<anything> keep the rest of the key to themselves; members
+// of [Arcade] and pal.defaults are read only with their '='.
+TEST(CharacterDef, KeyFamiliesAndMembersWithoutEquals) {
+    fs::path dir = fixture::fresh_dir("def_families");
+    CharacterDef def = read_def(dir,
+                                "[Info]\npal.defaults 3\n"
+                                "[Files]\npal01 = a.act\npal = b.act\npalx = c.act\nst=s.cns\nStuff = t.cns\n"
+                                "[Arcade]\nintro.storyboard story.def\nintro.waitcycles = = 7\n");
+    EXPECT_EQ(def.pal[1].fullname, hero_dir(dir) + "a.act");
+    for (int slot = 2; slot < PaletteSlots; ++slot) EXPECT_TRUE(def.pal[slot].fullname.empty()) << slot;
+    ASSERT_EQ(def.st_count, 2);
+    EXPECT_EQ(def.st[0].fullname, hero_dir(dir) + "s.cns");
+    EXPECT_EQ(def.st[1].fullname, hero_dir(dir) + "t.cns");
+    EXPECT_EQ(def.pal_defaults[0], 0);
+    EXPECT_TRUE(def.intro_storyboard.fullname.empty());
+    EXPECT_EQ(def.intro_waitcycles, 0);  // the value after one '=' is "= 7", which reads as 0
+}
+
 TEST(CharacterDef, PalDefaultsFillSlotsAndReportNumbersOutOfRange) {
     struct Case {
         const char* line;

@@ -52,6 +52,8 @@ walk=$(line_of $k.cns 'walk.fwd = 3.0')
 startx=$(line_of stages/temple.def 'startx = 0')
 sky_delta=$(line_of stages/temple.def 'delta = 0,0')
 spacing=$(line_of data/system.def 'menu.item.spacing = 0,12')
+def_cns=$(line_of $k.def 'cns = kestra.cns')
+def_st=$(line_of $k.def 'st = kestra.cns')
 
 # The cases: NAME, the sed edits ("FILE:SCRIPT", one a line), the exit code, the lines expected.
 names=() edits=() codes=() expected=()
@@ -75,6 +77,10 @@ add_case motif_key_misspelt "data/system.def:0,/^menu.item.spacing = 0,12\$/s//m
   "vostri: data/system.def:$spacing: unknown key menu.itme.spacing (did you mean menu.item.spacing?): the line is not read"
 add_case motif_key_unknown "data/system.def:0,/^menu.item.spacing = 0,12\$/s//sparkle = 1/" 0 \
   "vostri: data/system.def:$spacing: warning: unknown key sparkle: the line is not read"
+add_case def_key_misspelt "$k.def:0,/^cns = kestra.cns\$/s//cnss = kestra.cns/" 1 \
+  "vostri: $k.def:$def_cns: unknown key cnss (did you mean cns?): the line is not read"
+add_case def_stcommon_misspelt "$k.def:0,/^st = kestra.cns\$/s//stcomon = kestra.cns/" 1 \
+  "vostri: $k.def:$def_st: key stcomon names one more state file (did you mean stcommon?)"
 add_case unknown_controller "$k.cns:0,/^type = Explod\$/s//type = Explode/" 1 \
   "vostri: $k.cns:$explod: unknown controller type Explode (did you mean Explod?): the controller does nothing"
 add_case misspelt_trigger "$k.cns:0,/^trigger1 = AnimElem = 2\$/s//trigger1 = AnimElemt = 2/" 1 \

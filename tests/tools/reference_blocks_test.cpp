@@ -140,6 +140,7 @@ TEST(ReferenceDocument, KeyBlocksListEveryRowOfTheLoadersTables) {
     for (const ConstantSection& section : ConstantSections) cases.push_back({"constants-keys", section.keys});
     for (const StageSection& section : StageSections) cases.push_back({"stage-keys", section.keys});
     for (const ConfigSection& section : ConfigSections) cases.push_back({"config-keys", section.keys});
+    for (const CharacterDefSection& section : CharacterDefSections) cases.push_back({"def-keys", section.keys});
     for (const Case& c : cases) {
         std::string block;
         ASSERT_TRUE(generated_block(c.block, block)) << c.block;

@@ -21,8 +21,8 @@ constexpr std::string_view BlockOpen = "<!-- generated: ";
 constexpr std::string_view BlockOpenEnd = " -->";
 constexpr std::string_view BlockEnd = "<!-- end generated -->";
 
-constexpr std::array<std::string_view, 11> BlockNames = {
-    "controllers", "triggers", "gethitvar-fields", "symbols", "constants",
+constexpr std::array<std::string_view, 12> BlockNames = {
+    "controllers", "triggers", "gethitvar-fields", "symbols", "constants", "def-keys",
     "config-keys", "constants-keys", "state-header-keys", "stage-keys", "background-keys", "motif-keys",
 };
 
@@ -195,6 +195,11 @@ std::string sections_block(const Sections& sections, void* record) {
     return out;
 }
 
+std::string def_keys_block() {
+    auto def = std::make_unique<CharacterDef>();
+    return sections_block(CharacterDefSections, def.get());
+}
+
 std::string config_keys_block() {
     auto config = std::make_unique<ConfigRecord>();
     return sections_block(ConfigSections, config.get());
@@ -247,6 +252,7 @@ bool generated_block(std::string_view name, std::string& out) {
     else if (name == "gethitvar-fields") out = names_block(NoteGroup::Field);
     else if (name == "symbols") out = names_block(NoteGroup::Symbol);
     else if (name == "constants") out = constants_block();
+    else if (name == "def-keys") out = def_keys_block();
     else if (name == "config-keys") out = config_keys_block();
     else if (name == "constants-keys") out = constants_keys_block();
     else if (name == "state-header-keys") out = key_table_block("", StatedefKeys, std::make_unique<Statedef>().get());
