@@ -83,7 +83,8 @@ void lint_key_lines(std::string_view file, const DefFile& def, int32_t first, in
 
 void lint_config(const FileName& file) {
     if (!lint_file_present(file)) return;
-    const DefFile def = lint_read(file);
+    DefFile def;
+    lint_read(def, file);
     walk_sections(def.lines, def.count, [&](int32_t first, int32_t last) {
         const SectionCode code = section_code(def.lines[size_t(first)]);
         for (const ConfigSection& section : ConfigSections)

@@ -302,7 +302,10 @@ bool replay_open(RunOptions& options, std::string& error) {
     }
     // The configuration as the run will read it, without its messages: the run gives them.
     ErrorSink previous = set_error_sink(nullptr);
-    const ConfigRecord config = load_config("data/vostri.cfg");
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    ConfigRecord config;
+    load_config(config, config_file);
     set_error_sink(std::move(previous));
     const std::string differs = replay_first_difference(playback.replay, replay_config_hash(config));
     if (!differs.empty()) {

@@ -217,7 +217,11 @@ bool game_init(const RunOptions& options) {
     headless = options.headless;
     allegro_404_char = 0;  // glyphs missing from a font are skipped, not replaced
     fight_random_seed(fight_random, options.seed >= 0 ? unsigned(options.seed) : unsigned(std::time(nullptr)));
-    set_config(load_config("data/vostri.cfg"));
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    ConfigRecord config;
+    load_config(config, config_file);
+    set_config(config);
     set_color_depth(Config.Depth);
     P1.keymap = &p1_keymap;
     P2.keymap = &p2_keymap;

@@ -205,7 +205,7 @@ struct Action {
 };
 
 // Reads every "[Begin Action" section of a file; null when there is none.
-std::unique_ptr<Action> load_animations(const FileName& file);
+void load_animations(std::unique_ptr<Action>& out, const FileName& file);
 // Reads one action from a section's lines (the first is the "[Begin Action n]"
 // line) and appends it to the list. Lines are trimmed of spaces in place. A line
 // that does not read is reported with the file's name and its line number there

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "character/character.h"
 
@@ -112,9 +113,10 @@ void read_arcade_line(CharacterDef& def, const FileName& def_file, const KeyLine
 
 }  // namespace
 
-CharacterDef load_character_def(const FileName& def_file) {
+void load_character_def(CharacterDef& out, const FileName& def_file) {
     CharacterDef def;
-    DefFile file = load_def_file(def_file);
+    DefFile file;
+    load_def_file(file, def_file);
     stream_sections(file.lines, file.count, [&](SectionCode code, int32_t index) {
         if (code != SectionInfo && code != SectionFiles && code != SectionArcade) return;
         KeyLine line;
@@ -123,5 +125,5 @@ CharacterDef load_character_def(const FileName& def_file) {
         else if (code == SectionFiles) read_files_line(def, def_file, line);
         else read_arcade_line(def, def_file, line);
     });
-    return def;
+    out = std::move(def);
 }
