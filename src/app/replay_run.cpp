@@ -296,7 +296,9 @@ bool replay_open(RunOptions& options, std::string& error) {
     if (options.replay.empty()) return true;
     playback.path = options.replay;
     std::string reason;
-    if (!replay_read_file(options.replay, playback.replay, reason)) {
+    FileName replay_file;
+    set_file_name(replay_file, options.replay, WholePath);
+    if (!replay_read_file(playback.replay, replay_file, reason)) {
         error = "can't read the replay " + options.replay + ": " + reason;
         return false;
     }
@@ -401,7 +403,9 @@ bool replay_finish() {
         return false;
     }
     std::string reason;
-    if (replay_write_file(recorder.path, recorded_replay(std::move(matches)), reason)) return true;
+    FileName replay_file;
+    set_file_name(replay_file, recorder.path, WholePath);
+    if (replay_write_file(recorded_replay(std::move(matches)), replay_file, reason)) return true;
     report_error(fill_message("can't write the replay %s: %s", {recorder.path, reason}));
     return false;
 }

@@ -165,7 +165,9 @@ bool prepare_run(const RunOptions& options, std::string& error) {
     set_run_log_failure_action([] { game.quit = 1; });
     key_script_loaded = false;
     if (!options.keys_path.empty()) {
-        if (!load_key_script(options.keys_path, key_script, error)) return false;
+        FileName keys_file;
+        set_file_name(keys_file, options.keys_path, WholePath);
+        if (!load_key_script(key_script, keys_file, error)) return false;
         key_script_loaded = true;
     }
     if (!train_prepare(options, error)) return false;
