@@ -61,11 +61,14 @@ struct Fight {
         DefFile cmd = def_file_from_text(read_text(FixtureDir / "fixo.cmd") + extra_command_state(37));
         load_commands(data.commands, cmd);
         load_states(data, cmd);
-        load_states(data, load_def_file(file_name(FixtureDir / "common.cns")));
-        DefFile own = load_def_file(file_name(FixtureDir / "fixo.cns"));
+        DefFile common;
+        load_def_file(common, file_name(FixtureDir / "common.cns"));
+        load_states(data, common);
+        DefFile own;
+        load_def_file(own, file_name(FixtureDir / "fixo.cns"));
         load_constants(data, own);
         load_states(data, own);
-        data.actions = load_animations(file_name(FixtureDir / "fixo.air"));
+        load_animations(data.actions, file_name(FixtureDir / "fixo.air"));
         map.code[SlotLeft] = KEY_LEFT;
         map.code[SlotRight] = KEY_RIGHT;
         map.code[SlotJump] = KEY_UP;

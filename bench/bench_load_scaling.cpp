@@ -87,7 +87,9 @@ void BM_LoadStates(benchmark::State& state) {
     const ErrorSink previous = set_error_sink(nullptr);
     for (auto _ : state) {
         auto data = std::make_unique<CharacterData>();
-        load_states(*data, load_def_file(file.name));
+        DefFile def;
+        load_def_file(def, file.name);
+        load_states(*data, def);
         benchmark::DoNotOptimize(data->states.get());
         state.PauseTiming();  // freeing is not loading
         data.reset();
@@ -104,7 +106,8 @@ void BM_LoadAnimations(benchmark::State& state) {
         return "[Begin Action " + std::to_string(i) + "]\nClsn2: 1\n Clsn2[0] = -10, -60, 10, 0\n0,0, 0,0, 5\n";
     }));
     for (auto _ : state) {
-        std::unique_ptr<Action> actions = load_animations(file.name);
+        std::unique_ptr<Action> actions;
+        load_animations(actions, file.name);
         benchmark::DoNotOptimize(actions.get());
         state.PauseTiming();
         actions.reset();

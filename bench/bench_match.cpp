@@ -45,11 +45,12 @@ struct MatchBench {
         config.Time = -1;
         set_config(config);
         init_key_maps(Config);
-        duelo.def = load_character_def(file_name(GameDir / "chars" / "duelo" / "duelo.def"));
+        load_character_def(duelo.def, file_name(GameDir / "chars" / "duelo" / "duelo.def"));
         load_stage(ring, file_name(GameDir / "stages" / "ring.def"));
         camera.stage = ring.get();
         camera_reset();
-        DefFile hud = load_def_file(file_name(GameDir / "data" / "fight.def"));
+        DefFile hud;
+        load_def_file(hud, file_name(GameDir / "data" / "fight.def"));
         read_fight_hud(FightHud, hud);
         entry.info = &duelo;
         entry.def = file_name(fs::temp_directory_path() / "vostri_bench_duelo.def");

@@ -57,9 +57,12 @@ BENCHMARK(BM_SplitKeyValueEveryLine);
 void BM_LoadConfig(benchmark::State& state) {
     std::string path = __FILE__;
     path = path.substr(0, path.rfind('/')) + "/../tests/fixtures/deffile/vostri.cfg";
+    FileName file;
+    set_file_name(file, path, WholePath);
     const ErrorSink previous = set_error_sink(nullptr);  // its motif is relative to the game folder
     for (auto _ : state) {
-        ConfigRecord config = load_config(path);
+        ConfigRecord config;
+        load_config(config, file);
         benchmark::DoNotOptimize(config.Time);
     }
     set_error_sink(previous);

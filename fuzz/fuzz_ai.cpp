@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = write_scratch_file("chars/fz/fz_vs_fz.ai", data, size);
+    FileName file;
+    set_file_name(file, path, WholePath);
     static Player computer;
     static Player enemy;
     for (Player* side : {&computer, &enemy}) {
@@ -52,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file that fails to load must come through the save untouched.
     AiTree first_read;
     const AiReadResult loaded =
-        ai_read_file(path, first_read, static_cast<int>(character->commands.size()));
+        ai_read_file(first_read, file, static_cast<int>(character->commands.size()));
     const bool kept = loaded != AiReadResult::Loaded && loaded != AiReadResult::NoFile;
 
-    ai_load(computer, path);
+    ai_load(computer, file);
     for (int now = 0; now < 400; ++now) {
         enemy.stateno = (now / 37) * 100 % 700 - 100;
         enemy.statetime = now % 37;
@@ -68,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const std::vector<uint8_t> saved = ai_serialise(computer.ai_tree);
-    ai_save(computer, path);
+    ai_save(computer, file);
     if (kept) {
         if (read_scratch_bytes(path) != std::vector<uint8_t>(data, data + size)) __builtin_trap();
     } else {
         AiTree reread;
-        if (ai_read_file(path, reread) != AiReadResult::Loaded) __builtin_trap();
+        if (ai_read_file(reread, file) != AiReadResult::Loaded) __builtin_trap();
         if (ai_serialise(reread) != saved) __builtin_trap();
     }
     computer.ai_tree = AiTree{};

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = write_scratch_file("chars/fz/fz.air", data, size);
-    std::unique_ptr<Action> actions = load_animations(file_name(path));
+    std::unique_ptr<Action> actions;
+    load_animations(actions, file_name(path));
     for (const Action* a = actions.get(); a; a = a->next.get()) {
         if (a->frame_count != static_cast<int32_t>(a->frames.size())) __builtin_trap();
         if (a->frame_count > 0 && (a->loop_start < 0 || a->loop_start >= a->frame_count)) __builtin_trap();

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = write_scratch_file("chars/fz/fz.def", data, size);
     CharacterEntry entry;
-    entry.def = load_character_def(file_name(path));
+    load_character_def(entry.def, file_name(path));
     if (entry.def.st_count != static_cast<int>(entry.def.st.size())) __builtin_trap();
     load_character_data(entry);
     return 0;

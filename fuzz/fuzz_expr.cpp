@@ -24,7 +24,7 @@ Stage* stage = nullptr;
 void prepare_pair() {
     write_sample_character("chars/sparro/");
     entry = new CharacterEntry;
-    entry->def = load_character_def(file_name(scratch_dir() + "chars/sparro/sparro.def"));
+    load_character_def(entry->def, file_name(scratch_dir() + "chars/sparro/sparro.def"));
     stage = new Stage;
     stage->leftbound = -300;
     stage->rightbound = 300;

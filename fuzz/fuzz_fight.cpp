@@ -58,13 +58,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     harness_init(argc, argv);
     write_sample_character("chars/sparro/");
     sparro = new CharacterEntry;
-    sparro->def = load_character_def(file_name(scratch_dir() + "chars/sparro/sparro.def"));
+    load_character_def(sparro->def, file_name(scratch_dir() + "chars/sparro/sparro.def"));
     load_character_data(*sparro);
-    command_file = new DefFile(load_def_file(sparro->def.cmd));
-    common_file = new DefFile(load_def_file(sparro->def.stcommon));
+    command_file = new DefFile;
+    load_def_file(*command_file, sparro->def.cmd);
+    common_file = new DefFile;
+    load_def_file(*common_file, sparro->def.stcommon);
 
     write_scratch_file("data/fightfx.air", read_source_file("tests/fixtures/fight/fightfx.air"));
-    effects = new std::unique_ptr<Action>(load_animations(file_name(scratch_dir() + "data/fightfx.air")));
+    effects = new std::unique_ptr<Action>;
+    load_animations(*effects, file_name(scratch_dir() + "data/fightfx.air"));
     effect_sprites = new SpriteArchive;
     fight_effect_actions = effects->get();
     fight_effect_sprites = effect_sprites;
@@ -86,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     load_states(fuzzed, *common_file);
     load_constants(fuzzed, file);
     load_states(fuzzed, file);
-    fuzzed.actions = load_animations(sparro->def.anim);
+    load_animations(fuzzed.actions, sparro->def.anim);
 
     static Player p1;
     static Player p2;

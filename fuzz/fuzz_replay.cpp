@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/replay.h"
+#include "deffile/deffile.h"
 #include "harness.h"
 #include "input/input.h"
 
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = write_scratch_file("input.vrp", data, size);
     Replay from_file;
     std::string file_reason;
-    if (replay_read_file(path, from_file, file_reason) != decoded || file_reason != reason) __builtin_trap();
+    FileName file;
+    set_file_name(file, path, WholePath);
+    if (replay_read_file(from_file, file, file_reason) != decoded || file_reason != reason) __builtin_trap();
     if (!decoded) {
         if (!replay.matches.empty()) __builtin_trap();
         return 0;

@@ -70,7 +70,7 @@ struct KeyScript {
 // case, or a key code 1..126; -1 when unknown.
 int key_code_by_name(const std::string& name);
 bool parse_key_script(const std::string& text, KeyScript& out, std::string& error);
-bool load_key_script(const std::string& path, KeyScript& out, std::string& error);
+bool load_key_script(KeyScript& out, const FileName& file, std::string& error);
 // Writes the keys held at `tick` into `keys` (Allegro's key array); ticks must not go back.
 void apply_key_script(KeyScript& script, int64_t tick, volatile char* keys);
 

@@ -45,7 +45,8 @@ void report_missing_roster_files(const RosterRecord& roster, const FileName& ros
         if (!entry.info) report_error(missing_character_message(entry.def));
     }
     if (!file_exists(roster_file.fullname)) return;  // already reported by the roster's load
-    const DefFile def = load_def_file(roster_file);
+    DefFile def;
+    load_def_file(def, roster_file);
     stream_sections(def.lines, def.count, [&](SectionCode section, int32_t index) {
         const std::string& line = def.lines[size_t(index)];
         if (section != SectionExtraStages || line.empty() || line[0] == '[') return;
@@ -76,9 +77,13 @@ int run_check(const RunOptions& options) {
     ErrorSink previous = set_error_sink(report_in_context);
 
     // A file that is not named at all is reported in the context of the file that should name it.
-    const std::string config_path = "data/vostri.cfg";
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    const std::string& config_path = config_file.fullname;
     check_sink.context = config_path;
-    set_config(load_config(config_path));
+    ConfigRecord config;
+    load_config(config, config_file);
+    set_config(config);
     set_color_depth(Config.Depth);
 
     const std::string motif_name = Config.motif.fullname.empty() ? config_path : Config.motif.fullname;
@@ -117,8 +122,6 @@ int run_check(const RunOptions& options) {
 
     // Then what the loaders do not say, everything loaded: each finding at its line.
     lint_counts = LintCounts{};
-    FileName config_file;
-    set_file_name(config_file, config_path);
     lint_config(config_file);
     lint_motif_keys(Config.motif);
     lint_motif(Motif, Config.motif);

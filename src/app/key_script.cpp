@@ -126,7 +126,8 @@ bool parse_key_script(const std::string& text, KeyScript& out, std::string& erro
     return true;
 }
 
-bool load_key_script(const std::string& path, KeyScript& out, std::string& error) {
+bool load_key_script(KeyScript& out, const FileName& file, std::string& error) {
+    const std::string& path = file.fullname;
     std::string text;
     switch (read_file(path, MaxKeyScriptSize, text)) {
         case ReadResult::Ok:

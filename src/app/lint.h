@@ -45,7 +45,7 @@ void lint_warning(std::string_view file, int32_t line, std::string_view message)
 std::string did_you_mean(std::string_view name, const std::vector<const char*>& known);
 
 // A file read again for its lines without a word: its loader has told what was wrong with it.
-DefFile lint_read(const FileName& file);
+void lint_read(DefFile& out, const FileName& file);
 // The file was there and not empty, so what names its contents can be checked against it.
 bool lint_file_present(const FileName& file);
 

@@ -94,7 +94,8 @@ void lint_key_lines(std::string_view file, const DefFile& def, int32_t first, in
 
 void lint_config(const FileName& file) {
     if (!lint_file_present(file)) return;
-    const DefFile def = lint_read(file);
+    DefFile def;
+    lint_read(def, file);
     walk_sections(def.lines, def.count, [&](int32_t first, int32_t last) {
         const SectionCode code = section_code(def.lines[size_t(first)]);
         for (const ConfigSection& section : ConfigSections)
@@ -105,7 +106,8 @@ void lint_config(const FileName& file) {
 
 void lint_motif_keys(const FileName& file) {
     if (!lint_file_present(file)) return;
-    const DefFile def = lint_read(file);
+    DefFile def;
+    lint_read(def, file);
     // The lines are read again into a record of their own, quietly: a line that no row takes
     // is one the motif passes over.
     auto scratch = std::make_unique<MotifRecord>();
@@ -135,7 +137,8 @@ void lint_motif_keys(const FileName& file) {
 
 void lint_character_def(const FileName& file) {
     if (!lint_file_present(file)) return;
-    const DefFile def = lint_read(file);
+    DefFile def;
+    lint_read(def, file);
     walk_sections(def.lines, def.count, [&](int32_t first, int32_t last) {
         const SectionCode code = section_code(def.lines[size_t(first)]);
         for (const CharacterDefSection& section : CharacterDefSections) {

@@ -111,9 +111,9 @@ std::string did_you_mean(std::string_view name, const std::vector<const char*>& 
     return nearest ? std::string(" (did you mean ") + nearest + "?)" : std::string();
 }
 
-DefFile lint_read(const FileName& file) {
+void lint_read(DefFile& out, const FileName& file) {
     QuietReports quiet;
-    return load_def_file(file);
+    load_def_file(out, file);
 }
 
 bool lint_file_present(const FileName& file) {

@@ -90,7 +90,8 @@ void lint_element_keys(std::string_view file, const DefFile& def, const SpriteAr
 
 void lint_stage(const Stage& stage, const FileName& file) {
     if (!lint_file_present(file)) return;
-    const DefFile def = lint_read(file);
+    DefFile def;
+    lint_read(def, file);
     walk_sections(def.lines, def.count, [&](int32_t first, int32_t last) {
         const SectionCode code = section_code(def.lines[size_t(first)]);
         for (const StageSection& section : StageSections)
@@ -105,7 +106,8 @@ void lint_stage(const Stage& stage, const FileName& file) {
 
 void lint_motif(const MotifRecord& motif, const FileName& file) {
     if (!lint_file_present(file)) return;
-    const DefFile def = lint_read(file);
+    DefFile def;
+    lint_read(def, file);
     const std::string& archive = motif.files.spr.fullname;
     const struct {
         const char* family;
@@ -125,7 +127,8 @@ void lint_motif(const MotifRecord& motif, const FileName& file) {
 
 void lint_fight_hud(const FightHudRecord& hud, const FileName& file) {
     if (!lint_file_present(file)) return;
-    const DefFile def = lint_read(file);
+    DefFile def;
+    lint_read(def, file);
     lint_element_keys(file.fullname, def, hud.sprites, hud.sff.fullname, hud.actions.get());
     if (hud.sprites.count > 0) lint_animations(file.fullname, hud.actions.get(), hud.sprites, hud.sff.fullname);
     if (hud.fightfx_sprites.count > 0)

@@ -67,7 +67,8 @@ std::string header_word(std::string_view header) {
 
 void StateLint::file(const FileName& name, FileRole role) {
     if (!lint_file_present(name)) return;
-    const DefFile def = lint_read(name);
+    DefFile def;
+    lint_read(def, name);
     const std::string_view file = name.fullname;
     const int32_t count = std::min<int32_t>(def.count, static_cast<int32_t>(def.lines.size()));
     if (role == FileRole::Commands) lint_commands(file, def);

@@ -372,9 +372,9 @@ bool replay_decode(const uint8_t* data, size_t size, Replay& out, std::string& r
     return false;
 }
 
-bool replay_read_file(const std::string& path, Replay& out, std::string& reason) {
+bool replay_read_file(Replay& out, const FileName& file, std::string& reason) {
     std::vector<uint8_t> bytes;
-    switch (read_file(path, MaxReplayFileSize, bytes)) {
+    switch (read_file(file.fullname, MaxReplayFileSize, bytes)) {
         case ReadResult::Ok:
         case ReadResult::Empty: break;
         case ReadResult::TooLarge: reason = "it is larger than " + std::to_string(MaxReplayFileSize) + " bytes"; return false;
@@ -386,7 +386,8 @@ bool replay_read_file(const std::string& path, Replay& out, std::string& reason)
 
 // The new bytes go to a uniquely named file beside the target, created exclusively, and
 // replace the target only once they are all written.
-bool replay_write_file(const std::string& path, const Replay& replay, std::string& reason) {
+bool replay_write_file(const Replay& replay, const FileName& file, std::string& reason) {
+    const std::string& path = file.fullname;
     const std::vector<uint8_t> bytes = replay_encode(replay);
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -458,7 +459,9 @@ bool replay_folder_store(const std::string& folder, const Replay& replay, int ke
     const uint64_t next = kept.empty() ? 1 : kept.back().first + 1;
     char name[32];
     std::snprintf(name, sizeof name, "%04llu.vrp", static_cast<unsigned long long>(next));
-    if (!replay_write_file(folder + "/" + name, replay, reason)) return false;
+    FileName file;
+    set_file_name(file, folder + "/" + name, WholePath);
+    if (!replay_write_file(replay, file, reason)) return false;
     kept.emplace_back(next, name);
     // Oldest first; one that cannot be removed is left for the next match to try again.
     for (size_t i = 0; i + size_t(std::max(keep, 0)) < kept.size(); ++i) fs::remove(folder + "/" + kept[i].second, ec);

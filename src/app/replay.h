@@ -9,6 +9,7 @@
 #include "input/key_state.h"
 
 struct ConfigRecord;
+struct FileName;
 struct Game;
 struct RunOptions;
 
@@ -121,9 +122,9 @@ bool replay_next_tick(const ReplayMatch& match, ReplayCursor& cursor, ReplayTick
 std::vector<uint8_t> replay_encode(const Replay& replay);
 // False with `reason` on anything but a whole replay of this version.
 bool replay_decode(const uint8_t* data, size_t size, Replay& out, std::string& reason);
-bool replay_read_file(const std::string& path, Replay& out, std::string& reason);
+bool replay_read_file(Replay& out, const FileName& file, std::string& reason);
 // Written beside the target and renamed over it, so a failed write leaves the old file.
-bool replay_write_file(const std::string& path, const Replay& replay, std::string& reason);
+bool replay_write_file(const Replay& replay, const FileName& file, std::string& reason);
 
 // The first recorded name whose file differs now, "the configuration" when `config_hash`
 // differs, empty when everything matches. Files are read relative to the working directory.

@@ -296,13 +296,18 @@ bool replay_open(RunOptions& options, std::string& error) {
     if (options.replay.empty()) return true;
     playback.path = options.replay;
     std::string reason;
-    if (!replay_read_file(options.replay, playback.replay, reason)) {
+    FileName replay_file;
+    set_file_name(replay_file, options.replay, WholePath);
+    if (!replay_read_file(playback.replay, replay_file, reason)) {
         error = "can't read the replay " + options.replay + ": " + reason;
         return false;
     }
     // The configuration as the run will read it, without its messages: the run gives them.
     ErrorSink previous = set_error_sink(nullptr);
-    const ConfigRecord config = load_config("data/vostri.cfg");
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    ConfigRecord config;
+    load_config(config, config_file);
     set_error_sink(std::move(previous));
     const std::string differs = replay_first_difference(playback.replay, replay_config_hash(config));
     if (!differs.empty()) {
@@ -398,7 +403,9 @@ bool replay_finish() {
         return false;
     }
     std::string reason;
-    if (replay_write_file(recorder.path, recorded_replay(std::move(matches)), reason)) return true;
+    FileName replay_file;
+    set_file_name(replay_file, recorder.path, WholePath);
+    if (replay_write_file(recorded_replay(std::move(matches)), replay_file, reason)) return true;
     report_error(fill_message("can't write the replay %s: %s", {recorder.path, reason}));
     return false;
 }

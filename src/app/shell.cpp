@@ -165,7 +165,9 @@ bool prepare_run(const RunOptions& options, std::string& error) {
     set_run_log_failure_action([] { game.quit = 1; });
     key_script_loaded = false;
     if (!options.keys_path.empty()) {
-        if (!load_key_script(options.keys_path, key_script, error)) return false;
+        FileName keys_file;
+        set_file_name(keys_file, options.keys_path, WholePath);
+        if (!load_key_script(key_script, keys_file, error)) return false;
         key_script_loaded = true;
     }
     if (!train_prepare(options, error)) return false;
@@ -217,7 +219,11 @@ bool game_init(const RunOptions& options) {
     headless = options.headless;
     allegro_404_char = 0;  // glyphs missing from a font are skipped, not replaced
     fight_random_seed(fight_random, options.seed >= 0 ? unsigned(options.seed) : unsigned(std::time(nullptr)));
-    set_config(load_config("data/vostri.cfg"));
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    ConfigRecord config;
+    load_config(config, config_file);
+    set_config(config);
     set_color_depth(Config.Depth);
     P1.keymap = &p1_keymap;
     P2.keymap = &p2_keymap;

@@ -75,7 +75,9 @@ bool train_prepare(const RunOptions& options, std::string& error) {
     }
     training.p1_cpu = options.p1_cpu;
     if (options.p1_keys_path.empty()) return true;
-    if (!load_key_script(options.p1_keys_path, training.p1_script, error)) {
+    FileName keys_file;
+    set_file_name(keys_file, options.p1_keys_path, WholePath);
+    if (!load_key_script(training.p1_script, keys_file, error)) {
         error = "--p1-keys: " + error;
         return false;
     }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "assets/assets.h"
 #include "deffile/deffile.h"
@@ -232,8 +233,9 @@ void load_action_block(Action& head, std::string* lines, int32_t line_count, std
     }
 }
 
-std::unique_ptr<Action> load_animations(const FileName& file) {
-    DefFile def = load_def_file(file);
+void load_animations(std::unique_ptr<Action>& out, const FileName& file) {
+    DefFile def;
+    load_def_file(def, file);
     std::unique_ptr<Action> head;
     int32_t count = std::min<int32_t>(def.count, static_cast<int32_t>(def.lines.size()));
     int32_t start = -1;
@@ -250,7 +252,7 @@ std::unique_ptr<Action> load_animations(const FileName& file) {
         if (code == SectionBeginAction) start = i;
     }
     flush(count);
-    return head;
+    out = std::move(head);
 }
 
 const Action* find_action(const Action* head, int32_t number) {

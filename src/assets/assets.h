@@ -112,7 +112,7 @@ size_t next_subfile_offset(SubfileChain& chain, size_t offset, uint32_t next_off
 
 // An archive file read whole by its fullname. An empty fullname gives nothing silently; a
 // missing or empty file reports "Can't find file: %s", any other failure "Can't read file: %s".
-FileBytes read_archive_file(const FileName& file);
+void read_archive_file(FileBytes& out, const FileName& file);
 
 // Fills an empty archive from a file; a missing or empty file leaves it as it was.
 void load_sprite_archive(SpriteArchive& archive, const FileName& file);
@@ -204,8 +204,8 @@ struct Action {
     }
 };
 
-// Reads every "[Begin Action" section of a file; null when there is none.
-std::unique_ptr<Action> load_animations(const FileName& file);
+// Reads every "[Begin Action" section of a file into `out`; null when there is none.
+void load_animations(std::unique_ptr<Action>& out, const FileName& file);
 // Reads one action from a section's lines (the first is the "[Begin Action n]"
 // line) and appends it to the list. Lines are trimmed of spaces in place. A line
 // that does not read is reported with the file's name and its line number there

@@ -39,7 +39,8 @@ void load_sound_archive_bytes(SoundArchive& archive, const uint8_t* data, size_t
 }
 
 void load_sound_archive(SoundArchive& archive, const FileName& file) {
-    FileBytes bytes = read_archive_file(file);
+    FileBytes bytes;
+    read_archive_file(bytes, file);
     if (bytes.empty()) return;
     load_sound_archive_bytes(archive, bytes.data(), bytes.size());
 }

@@ -7,15 +7,16 @@
 #include "assets/assets_internal.h"
 #include "deffile/deffile.h"
 
-FileBytes read_archive_file(const FileName& file) {
-    if (file.fullname.empty()) return {};
-    FileBytes bytes;
-    switch (read_file(file.fullname, MaxArchiveFileSize, bytes)) {
-        case ReadResult::Ok: file_read_seen(file.fullname, bytes.data(), bytes.size()); return bytes;
+void read_archive_file(FileBytes& out, const FileName& file) {
+    out.clear();
+    if (file.fullname.empty()) return;
+    switch (read_file(file.fullname, MaxArchiveFileSize, out)) {
+        case ReadResult::Ok: file_read_seen(file.fullname, out.data(), out.size()); return;
         case ReadResult::Missing:
-        case ReadResult::Empty: report_error(fill_message("Can't find file: %s", {file.fullname})); return {};
-        default: report_error(fill_message("Can't read file: %s", {file.fullname})); return {};
+        case ReadResult::Empty: report_error(fill_message("Can't find file: %s", {file.fullname})); break;
+        default: report_error(fill_message("Can't read file: %s", {file.fullname})); break;
     }
+    out.clear();
 }
 
 size_t next_subfile_offset(SubfileChain& chain, size_t offset, uint32_t next_offset) {
@@ -107,7 +108,8 @@ void load_sprite_archive_bytes(SpriteArchive& archive, const uint8_t* data, size
 }
 
 void load_sprite_archive(SpriteArchive& archive, const FileName& file) {
-    FileBytes bytes = read_archive_file(file);
+    FileBytes bytes;
+    read_archive_file(bytes, file);
     if (bytes.empty()) return;
     load_sprite_archive_bytes(archive, bytes.data(), bytes.size());
 }

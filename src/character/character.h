@@ -192,7 +192,7 @@ constexpr int CharacterDefSectionCount = 3;
 extern const CharacterDefSection CharacterDefSections[CharacterDefSectionCount];
 
 // character_def.cpp: the DEF file
-CharacterDef load_character_def(const FileName& def_file);
+void load_character_def(CharacterDef& out, const FileName& def_file);
 
 // character_data.cpp: loading a picked character
 void load_character_data(CharacterEntry& entry);

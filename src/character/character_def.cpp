@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "character/character.h"
 
@@ -121,13 +122,14 @@ const CharacterDefSection CharacterDefSections[CharacterDefSectionCount] = {
     {SectionArcade, ArcadeKeys},
 };
 
-CharacterDef load_character_def(const FileName& def_file) {
+void load_character_def(CharacterDef& out, const FileName& def_file) {
     CharacterDef def;
-    DefFile file = load_def_file(def_file);
+    DefFile file;
+    load_def_file(file, def_file);
     const KeyContext context{.dir = def_file.dir, .equals = KeyEquals::One};
     stream_sections(file.lines, file.count, [&](SectionCode code, int32_t index) {
         for (const CharacterDefSection& section : CharacterDefSections)
             if (section.code == code) read_key_line(section.keys, &def, file.lines[static_cast<size_t>(index)], context);
     });
-    return def;
+    out = std::move(def);
 }

@@ -218,16 +218,17 @@ const ConfigRecord& Config = config_storage;
 
 void set_config(const ConfigRecord& record) { config_storage = record; }
 
-ConfigRecord load_config(std::string_view path) {
-    ConfigRecord config;
+void load_config(ConfigRecord& out, const FileName& file) {
+    out = ConfigRecord{};
+    const std::string& path = file.fullname;
     std::string text;
-    const ReadResult result = read_file(std::string(path), MaxDefFileSize, text);
+    const ReadResult result = read_file(path, MaxDefFileSize, text);
     if (result == ReadResult::Missing || result == ReadResult::Empty) {
         report_error(fill_message("Can't find configuration file %s", {path}));
-        return config;
+        return;
     }
-    if (result != ReadResult::Ok) return config;
-    file_read_seen(std::string(path), text.data(), text.size());
+    if (result != ReadResult::Ok) return;
+    file_read_seen(path, text.data(), text.size());
 
     const std::int32_t count = count_lines(text.data(), text.size());
     const std::vector<std::string> lines = split_lines(text.data(), text.size(), count);
@@ -239,8 +240,7 @@ ConfigRecord load_config(std::string_view path) {
                                  .not_number = "error: %s value in configuration file [%s] is not a number",
                                  .illegal = "illegal %s value in configuration file [%s]",
                                  .value_width = ConfigTextWidth};
-        read_key_lines(section->keys, &config, lines, first, last, context);
+        read_key_lines(section->keys, &out, lines, first, last, context);
         return true;
     });
-    return config;
 }

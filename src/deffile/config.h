@@ -112,9 +112,9 @@ struct ConfigSection {
 constexpr int ConfigSectionCount = 13;
 extern const ConfigSection ConfigSections[ConfigSectionCount];
 
-// Defaults, then the file at path. Reports "Can't find configuration file %s"
+// Defaults into `out`, then the file. Reports "Can't find configuration file %s"
 // when it is missing or empty, and one message per rejected value.
-ConfigRecord load_config(std::string_view path);
+void load_config(ConfigRecord& out, const FileName& file);
 
 // The run's configuration, read-only. It holds the defaults until start-up
 // installs the loaded record.

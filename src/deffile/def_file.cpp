@@ -55,12 +55,16 @@ DefFile def_file_from_text(std::string_view text) {
     return def;
 }
 
-DefFile load_def_file(const FileName& file) {
+void load_def_file(DefFile& out, const FileName& file) {
+    out = DefFile{};
     std::string text;
     // Each message names the file, so an author knows which one to mend.
     const std::string& name = file.fullname;
     switch (read_file(name, MaxDefFileSize, text)) {
-        case ReadResult::Ok: file_read_seen(name, text.data(), text.size()); return def_file_from_text(text);
+        case ReadResult::Ok:
+            file_read_seen(name, text.data(), text.size());
+            out = def_file_from_text(text);
+            break;
         case ReadResult::Missing:
         case ReadResult::Empty:
             report_error(name.empty() ? std::string("Can't find file: no file name given")
@@ -71,5 +75,4 @@ DefFile load_def_file(const FileName& file) {
         case ReadResult::ReadShort: report_error("Can't read completely file " + name); break;
         case ReadResult::CloseFailed: report_error("Can't close file " + name); break;
     }
-    return DefFile{};
 }

@@ -61,9 +61,13 @@ inline void file_read_seen(const std::string& path, const void* data, std::size_
     if (file_read_watch) file_read_watch(path, data, size);
 }
 
-// Loads fullname; on any failure reports its message, with the file's name, and returns an
-// empty DefFile.
-DefFile load_def_file(const FileName& file);
+// Every loader of a file has one shape: the record it fills first, then the file, then any
+// extra argument. Failures are reported; a loader returns a result only where its callers
+// branch on it.
+
+// Loads fullname into `out`; on any failure reports its message, with the file's name, and
+// leaves `out` empty.
+void load_def_file(DefFile& out, const FileName& file);
 // Splits text that is already in memory (a fixture, a generated file).
 DefFile def_file_from_text(std::string_view text);
 // One plus the number of line feeds among the size bytes.
@@ -167,7 +171,10 @@ struct QuotedText {
 
 void split_key_value(KeyLine& key_line, std::string_view line);
 void split_params(ligne& params, std::string_view line);
-void set_file_name(FileName& file, std::string_view path);
+// A path read from content is cut to PathWidth; one given on the command line or made by the
+// engine is kept whole (WholePath), so the file opened is the one named.
+constexpr std::size_t WholePath = std::string_view::npos;
+void set_file_name(FileName& file, std::string_view path, std::size_t width = PathWidth);
 // dest takes the text between a leading '"' and the next '"' (at most width
 // characters); false and dest untouched when text does not start with '"';
 // false and dest empty when the closing quote is missing.

@@ -36,8 +36,8 @@ void split_params(ligne& params, std::string_view line) {
     }
 }
 
-void set_file_name(FileName& file, std::string_view path) {
-    const std::string_view p = fit(path, PathWidth);
+void set_file_name(FileName& file, std::string_view path, std::size_t width) {
+    const std::string_view p = fit(path, width);
     file.fullname.assign(p);
 
     // The extension dot is searched from the end down to the second character,

@@ -1,8 +1,8 @@
 // ai.h: the learning computer opponent during a fight: its decision windows, what it answers
 // the recognizer, and a side's learning data read from and written to a pairing's file.
 #pragma once
-#include <string>
 
+struct FileName;
 struct Player;
 
 // First step of a fighter's tick; `now` is the fight tick counter.
@@ -14,5 +14,5 @@ bool ai_command_active(const Player& player, int index);
 
 // ai_data.cpp: a missing file changes nothing; a file with nodes replaces the side's tree
 // (true then).
-bool ai_load(Player& player, const std::string& path);
-void ai_save(Player& player, const std::string& path);
+bool ai_load(Player& player, const FileName& file);
+void ai_save(Player& player, const FileName& file);

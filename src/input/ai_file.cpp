@@ -153,7 +153,8 @@ std::vector<uint8_t> ai_serialise(const AiTree& tree) {
 // The temporary name is unique and created exclusively, so a link planted there
 // is not followed and two processes saving the same pairing never share it. A
 // target the player may not write is kept, and a replaced file keeps its mode.
-bool ai_write_file(const std::string& path, const AiTree& tree) {
+bool ai_write_file(const AiTree& tree, const FileName& file) {
+    const std::string& path = file.fullname;
     mode_t mode = new_file_mode();
     const int existing = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (existing >= 0) {
@@ -200,10 +201,10 @@ AiReadResult read_tree(std::FILE* f, int64_t size, AiTree& tree, int command_lim
 
 }  // namespace
 
-AiReadResult ai_read_file(const std::string& path, AiTree& tree, int command_limit) {
+AiReadResult ai_read_file(AiTree& tree, const FileName& file, int command_limit) {
     tree = AiTree{};
     std::vector<uint8_t> bytes;
-    switch (read_file(path, MaxAiFileSize, bytes)) {
+    switch (read_file(file.fullname, MaxAiFileSize, bytes)) {
         case ReadResult::Ok: return ai_read_bytes(bytes, tree, command_limit);
         case ReadResult::Missing:
         case ReadResult::Empty: return AiReadResult::NoFile;
@@ -222,8 +223,9 @@ AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiTree& tree, int 
     return read_tree(f.get(), static_cast<int64_t>(bytes.size()), tree, command_limit);
 }
 
-AiReadResult ai_load_file(const std::string& path, AiTree& tree, int command_limit) {
-    const AiReadResult result = ai_read_file(path, tree, command_limit);
+AiReadResult ai_load_file(AiTree& tree, const FileName& file, int command_limit) {
+    const std::string& path = file.fullname;
+    const AiReadResult result = ai_read_file(tree, file, command_limit);
     auto& unreadable = unreadable_files();
     const auto known = std::find(unreadable.begin(), unreadable.end(), path);
     const bool readable = result == AiReadResult::NoFile || result == AiReadResult::Loaded;
@@ -243,10 +245,11 @@ AiReadResult ai_load_file(const std::string& path, AiTree& tree, int command_lim
     return result;
 }
 
-void ai_save_file(const std::string& path, const AiTree& tree) {
+void ai_save_file(const AiTree& tree, const FileName& file) {
+    const std::string& path = file.fullname;
     if (known_unreadable(path)) {
         report_error(fill_message("can't save AI data: %s could not be loaded, it is kept as it is", {path}));
         return;
     }
-    if (!ai_write_file(path, tree)) report_error("can't save AI data, disk full?");
+    if (!ai_write_file(tree, file)) report_error("can't save AI data, disk full?");
 }

@@ -116,10 +116,10 @@ std::string ai_file_name(std::string_view ai_fullname, std::string_view entry_fu
 std::vector<uint8_t> ai_serialise(const AiTree& tree);
 // Writes beside the target and renames over it, keeping its mode; false leaves
 // the old file as it was (also when the player may not write it).
-bool ai_write_file(const std::string& path, const AiTree& tree);
+bool ai_write_file(const AiTree& tree, const FileName& file);
 // `tree` receives the nodes read (none when the file holds none), at most
 // MaxAiNodes of them, each situation cut to `command_limit` commands.
-AiReadResult ai_read_file(const std::string& path, AiTree& tree,
+AiReadResult ai_read_file(AiTree& tree, const FileName& file,
                           int command_limit = std::numeric_limits<int>::max());
 // The same from a learning file's bytes in memory (a replay keeps them).
 AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiTree& tree,
@@ -127,6 +127,6 @@ AiReadResult ai_read_bytes(const std::vector<uint8_t>& bytes, AiTree& tree,
 // A pairing's file read for a side: `tree` gets its nodes (none when none or on failure) and
 // each failure is reported. A file that exists but fails to load is never saved over for the
 // rest of the run, until a later load reads it (or finds it gone).
-AiReadResult ai_load_file(const std::string& path, AiTree& tree, int command_limit);
+AiReadResult ai_load_file(AiTree& tree, const FileName& file, int command_limit);
 // Reports "can't save AI data, disk full?" when the file cannot be written.
-void ai_save_file(const std::string& path, const AiTree& tree);
+void ai_save_file(const AiTree& tree, const FileName& file);

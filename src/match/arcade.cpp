@@ -56,7 +56,7 @@ RosterEntry* entry_for(const std::string& path) {
     auto character = std::make_unique<CharacterEntry>();
     auto entry = std::make_unique<RosterEntry>();
     set_file_name(entry->def, path);
-    character->def = load_character_def(entry->def);
+    load_character_def(character->def, entry->def);
     entry->info = character.get();
     entry->displayname = character->def.displayname.text.substr(0, RosterNameWidth);
     fight_setup.characters.push_back(std::move(character));
@@ -173,7 +173,8 @@ int arcade_logic(Game& g) {
 FileName motif_fight_file() {
     FileName fight;
     if (Config.motif.fullname.empty()) return fight;
-    const DefFile motif = load_def_file(Config.motif);
+    DefFile motif;
+    load_def_file(motif, Config.motif);
     stream_sections(motif.lines, motif.count, [&](SectionCode code, int32_t index) {
         if (code != SectionFiles) return;
         KeyLine key;

@@ -11,13 +11,15 @@ void ai_load(Player& player) {
         ai_pairing_hooks.load(player);
         return;
     }
-    const std::string path = ai_file_name(player);
-    const bool replaced = !path.empty() && ai_load(player, path);
+    FileName file;
+    set_file_name(file, ai_file_name(player), WholePath);
+    const bool replaced = !file.fullname.empty() && ai_load(player, file);
     if (ai_pairing_hooks.loaded) ai_pairing_hooks.loaded(player, replaced);
 }
 
 void ai_save(Player& player) {
     if (ai_pairing_hooks.saves_off) return;
-    const std::string path = ai_file_name(player);
-    if (!path.empty()) ai_save(player, path);
+    FileName file;
+    set_file_name(file, ai_file_name(player), WholePath);
+    if (!file.fullname.empty()) ai_save(player, file);
 }

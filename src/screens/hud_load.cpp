@@ -314,12 +314,13 @@ void read_fight_hud(FightHudRecord& hud, DefFile& file, std::string_view path) {
 }
 
 void load_fight_hud(FightHudRecord& hud, const FileName& file) {
-    DefFile def = load_def_file(file);
+    DefFile def;
+    load_def_file(def, file);
     read_fight_hud(hud, def, file.fullname);
     load_sprite_archive(hud.sprites, hud.sff);
     load_sprite_archive(hud.fightfx_sprites, hud.fightfx_sff);
     // A file that names no effect actions has nothing to report.
-    if (!hud.fightfx_air.fullname.empty()) hud.fightfx_actions = load_animations(hud.fightfx_air);
+    if (!hud.fightfx_air.fullname.empty()) load_animations(hud.fightfx_actions, hud.fightfx_air);
     load_sound_archive(hud.sounds, hud.snd);
     load_sound_archive(hud.common_sounds, hud.common_snd);
 }

@@ -346,7 +346,8 @@ void load_motif(MotifRecord& motif, const FileName& file) {
         report_error("Can't find motif file");
         return;
     }
-    const FileBytes bytes = read_archive_file(file);
+    FileBytes bytes;
+    read_archive_file(bytes, file);
     if (bytes.empty()) return;
     DefFile def = def_file_from_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     read_motif(motif, def, file.dir, file.fullname);

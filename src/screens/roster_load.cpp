@@ -150,7 +150,7 @@ bool parse_roster_line(RosterRecord& roster, RosterEntry& entry, std::string_vie
 
     roster.characters.push_back(std::make_unique<CharacterEntry>());
     CharacterEntry& character = *roster.characters.back();
-    character.def = load_character_def(entry.def);
+    load_character_def(character.def, entry.def);
     entry.info = &character;
     entry.displayname = character.def.displayname.text.substr(0, RosterNameWidth);
     load_portraits(entry);
@@ -164,7 +164,7 @@ RosterStatus read_roster(RosterRecord& roster, const FileName& file, int32_t cap
     if (file.fullname.empty())
         report_error(NoRosterNamed);
     else
-        def = load_def_file(file);
+        load_def_file(def, file);
     if (capacity > MaxRosterCapacity) {
         report_error("Can't load so many characters, check columns and rows in your motif file");
         return RosterStatus::TooManyCells;

@@ -118,7 +118,8 @@ void load_stage(std::unique_ptr<Stage>& slot, const FileName& file) {
     if (slot) return;
     slot = std::make_unique<Stage>();
     Stage& stage = *slot;
-    DefFile def = load_def_file(file);
+    DefFile def;
+    load_def_file(def, file);
     SectionCode section = SectionNone;
     for (int32_t i = 0; i < def.count; ++i) {
         SectionCode code = section_code(def.lines[i]);
@@ -134,7 +135,8 @@ void load_stage(std::unique_ptr<Stage>& slot, const FileName& file) {
 void load_stage_background(Stage& stage, const FileName& file) {
     if (stage.background_loaded) return;
     stage.background_loaded = 1;
-    DefFile def = load_def_file(file);
+    DefFile def;
+    load_def_file(def, file);
     for (int32_t i = 0; i < def.count; ++i) {
         SectionCode code = section_code(def.lines[i]);
         if (code != SectionBgDef && code != SectionBeginAction) continue;

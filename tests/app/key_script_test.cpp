@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "path_file.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST(KeyScript, SkippedTicksStillApplyTheLatestLine) {
 TEST(KeyScript, LoadingReportsMissingFiles) {
     KeyScript script;
     std::string error;
-    EXPECT_FALSE(load_key_script("/no/such/dir/keys.txt", script, error));
+    EXPECT_FALSE(load_key_script(script, path_file("/no/such/dir/keys.txt"), error));
     EXPECT_NE(error.find("/no/such/dir/keys.txt"), std::string::npos);
 
     std::string path = (std::filesystem::temp_directory_path() / "vostri_bad_keys.txt").string();
@@ -116,7 +117,7 @@ TEST(KeyScript, LoadingReportsMissingFiles) {
     ASSERT_NE(f, nullptr);
     std::fputs("1 ESC\n2 WHAT\n", f);
     std::fclose(f);
-    EXPECT_FALSE(load_key_script(path, script, error));
+    EXPECT_FALSE(load_key_script(script, path_file(path), error));
     EXPECT_NE(error.find(path + ": line 2: unknown key 'WHAT'"), std::string::npos) << error;
     std::filesystem::remove(path);
 }

@@ -15,6 +15,7 @@
 #include "deffile/deffile.h"
 #include "error_capture.h"
 #include "fight/player.h"
+#include "path_file.h"
 #include "input/input.h"
 #include "match/match.h"
 #include "match/scene.h"
@@ -135,10 +136,10 @@ TEST(ReplayFormat, EncodedReplaysDecodeToTheSameReplay) {
 
     const fs::path dir = scratch_dir("round_trip");
     const std::string path = (dir / "match.vrp").string();
-    ASSERT_TRUE(replay_write_file(path, replay, reason)) << reason;
+    ASSERT_TRUE(replay_write_file(replay, path_file(path), reason)) << reason;
     EXPECT_EQ(read_bytes(path), bytes);
     Replay read;
-    ASSERT_TRUE(replay_read_file(path, read, reason)) << reason;
+    ASSERT_TRUE(replay_read_file(read, path_file(path), reason)) << reason;
     expect_same(read, replay);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "the temporary file was left beside the replay";
@@ -322,7 +323,7 @@ TEST(ReplayFormat, EveryTruncationIsRefused) {
 TEST(ReplayFormat, AFileThatCannotBeReadSaysWhy) {
     Replay out;
     std::string reason;
-    EXPECT_FALSE(replay_read_file((scratch_dir("unreadable") / "none.vrp").string(), out, reason));
+    EXPECT_FALSE(replay_read_file(out, path_file((scratch_dir("unreadable") / "none.vrp").string()), reason));
     EXPECT_EQ(reason, "No such file or directory");
 }
 
@@ -434,7 +435,7 @@ TEST(ReplayLearningData, BytesReadAsTheirFileReads) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         AiTree from_file, from_bytes;
-        const AiReadResult file_result = ai_read_file(path.string(), from_file, c.command_limit);
+        const AiReadResult file_result = ai_read_file(from_file, path_file(path.string()), c.command_limit);
         EXPECT_EQ(ai_read_bytes(c.bytes, from_bytes, c.command_limit), file_result);
         EXPECT_EQ(from_bytes.nodes.size(), from_file.nodes.size());
         EXPECT_TRUE(from_bytes == from_file);
@@ -511,7 +512,7 @@ TEST(ReplayFolder, TheTwentyFirstMatchRemovesTheOldest) {
     expected.erase(expected.begin());
     EXPECT_EQ(folder_names(dir), expected);
     Replay newest;
-    ASSERT_TRUE(replay_read_file((dir / "0021.vrp").string(), newest, reason)) << reason;
+    ASSERT_TRUE(replay_read_file(newest, path_file((dir / "0021.vrp").string()), reason)) << reason;
     EXPECT_EQ(newest.seed, 21u);
 
     // Two more: the next oldest go, in order.
@@ -637,7 +638,7 @@ TEST_F(ReplayRecording, EachMatchFromTheMenusIsKept) {
     EXPECT_EQ(folder_names(dir / "replays"), (std::vector<std::string>{"0001.vrp", "0002.vrp"}));
     Replay kept;
     std::string reason;
-    ASSERT_TRUE(replay_read_file((dir / "replays" / "0002.vrp").string(), kept, reason)) << reason;
+    ASSERT_TRUE(replay_read_file(kept, path_file((dir / "replays" / "0002.vrp").string()), reason)) << reason;
     ASSERT_EQ(kept.matches.size(), 1u);
     const ReplayMatch& m = kept.matches[0];
     // The roster's names for the characters, so that the set-up finds their cells again.

@@ -23,7 +23,8 @@ std::vector<ClsnBox> boxes(std::initializer_list<std::array<int, 4>> list) {
 
 TEST(LoadAnimations, SplitsTheFileAtKnownSectionHeaders) {
     ErrorCapture errors;
-    std::unique_ptr<Action> head = load_animations(file_name(VOSTRI_FIXTURES "/assets/actions.air"));
+    std::unique_ptr<Action> head;
+    load_animations(head, file_name(VOSTRI_FIXTURES "/assets/actions.air"));
     ASSERT_NE(head, nullptr);
 
     // An unknown bracketed line does not end action 0.
@@ -76,7 +77,8 @@ TEST(LoadAnimations, BadLinesNameTheirFileAndLine) {
     for (const Case& c : cases) {
         const std::string path = dir.write_text("bad.air", c.text);
         ErrorCapture errors;
-        load_animations(file_name(path));
+        std::unique_ptr<Action> head;
+        load_animations(head, file_name(path));
         std::vector<std::string> expected;
         for (std::string m : c.messages) expected.push_back(m.replace(m.find('@'), 1, path));
         EXPECT_EQ(errors.messages, expected) << c.text;
@@ -85,9 +87,13 @@ TEST(LoadAnimations, BadLinesNameTheirFileAndLine) {
 
 TEST(LoadAnimations, FileWithoutActionsGivesNoList) {
     ScratchDir dir("air_none");
-    EXPECT_EQ(load_animations(file_name(dir.write_text("none.air", "[Info]\nname = x\n"))), nullptr);
+    std::unique_ptr<Action> none;
+    load_animations(none, file_name(dir.write_text("none.air", "[Info]\nname = x\n")));
+    EXPECT_EQ(none, nullptr);
     ErrorCapture errors;
-    EXPECT_EQ(load_animations(file_name(dir.file("missing.air"))), nullptr);
+    std::unique_ptr<Action> missing;
+    load_animations(missing, file_name(dir.file("missing.air")));
+    EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(errors.messages.size(), 1u);
 }
 

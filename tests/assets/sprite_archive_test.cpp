@@ -238,7 +238,8 @@ TEST(ReadWholeFile, ReportsMissingAndUnreadableFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         ErrorCapture errors;
-        FileBytes bytes = read_archive_file(file_name(c.path));
+        FileBytes bytes;
+        read_archive_file(bytes, file_name(c.path));
         EXPECT_EQ(bytes.size(), c.size);
         EXPECT_EQ(errors.messages, c.messages);
     }

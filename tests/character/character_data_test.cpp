@@ -68,7 +68,7 @@ std::unique_ptr<CharacterEntry> entry_with(const std::string& label, const std::
     if (at != std::string::npos) text.replace(at, from.size(), to);
     std::ofstream(def_path) << text;
     auto entry = std::make_unique<CharacterEntry>();
-    entry->def = load_character_def(fixture::file_name(def_path));
+    load_character_def(entry->def, fixture::file_name(def_path));
     return entry;
 }
 
@@ -110,7 +110,7 @@ TEST(CharacterData, BrokenCommandFileStillGivesItsStates) {
         << "[command]\nname = \"x\"\n[command]\nname = \"y\"\ncommand = a\n[Statedef -1]\n"
         << "[State -1, a]\ntype = Null\ntrigger1 = 1\n";
     auto entry = std::make_unique<CharacterEntry>();
-    entry->def = load_character_def(fixture::file_name(def_path));
+    load_character_def(entry->def, fixture::file_name(def_path));
     ErrorCapture errors;
     load_character_data(*entry);
     EXPECT_EQ(errors.messages, std::vector<std::string>{"fichier CMD ...FAILED"});

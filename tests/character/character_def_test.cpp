@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 CharacterDef read_def(const fs::path& dir, const std::string& text) {
     fs::create_directories(dir / "chars" / "hero");
     std::ofstream(dir / "chars" / "hero" / "hero.def") << text;
-    return load_character_def(fixture::file_name((dir / "chars" / "hero" / "hero.def").string()));
+    CharacterDef def;
+    load_character_def(def, fixture::file_name((dir / "chars" / "hero" / "hero.def").string()));
+    return def;
 }
 
 std::string hero_dir(const fs::path& dir) { return (dir / "chars" / "hero").string() + "/"; }
@@ -165,7 +167,8 @@ TEST(CharacterDef, KeysOutsideTheirSectionAreIgnored) {
 
 TEST(CharacterDef, MissingDefGivesDefaults) {
     ErrorCapture errors;
-    CharacterDef def = load_character_def(fixture::file_name("no/such/dir/none.def"));
+    CharacterDef def;
+    load_character_def(def, fixture::file_name("no/such/dir/none.def"));
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Can't find file: no/such/dir/none.def"});
     EXPECT_EQ(def.intro_waitcycles, 1);
     EXPECT_EQ(def.st_count, 0);

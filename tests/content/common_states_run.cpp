@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     CharacterEntry entry;
     FileName def;
     set_file_name(def, argv[1]);
-    entry.def = load_character_def(def);
+    load_character_def(entry.def, def);
     const int p1_keys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_A, KEY_B, KEY_C};
     const int p2_keys[] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_Q, KEY_W, KEY_E};
     const int slots[] = {SlotLeft, SlotRight, SlotJump, SlotCrouch, SlotA, SlotB, SlotC};

@@ -8,6 +8,7 @@
 
 #include "deffile/deffile.h"
 #include "error_capture.h"
+#include "path_file.h"
 #include "temp_files.h"
 
 using Messages = std::vector<std::string>;
@@ -16,7 +17,9 @@ using namespace std::string_literals;
 namespace {
 
 ConfigRecord config_from(const std::string& text) {
-    return load_config(write_scratch_file("vostri.cfg", text));
+    ConfigRecord config;
+    load_config(config, path_file(write_scratch_file("vostri.cfg", text)));
+    return config;
 }
 
 struct IntKey {
@@ -110,9 +113,13 @@ std::string illegal(const IntKey& k) {
 }  // namespace
 
 TEST(ConfigFile, MissingOrEmptyFileReportsAndKeepsEveryDefault) {
-    for (const std::string& path : {scratch_dir() + "/absent.cfg", write_scratch_file("empty.cfg", "")}) {
+    // A path longer than a content file's field is still the one named.
+    const std::string deep = scratch_dir() + "/" + std::string(PathWidth, 'd') + "/absent.cfg";
+    for (const std::string& path : {scratch_dir() + "/absent.cfg", write_scratch_file("empty.cfg", ""), deep}) {
         ErrorCapture errors;
-        const ConfigRecord config = load_config(path);
+        ConfigRecord config;
+        config.Life = 7;  // a record filled before starts again from the defaults
+        load_config(config, path_file(path));
         EXPECT_EQ(errors.messages, Messages{"Can't find configuration file " + path});
         for (const IntKey& k : integer_keys()) EXPECT_EQ(k.field(config), k.fallback) << k.section << k.key;
         EXPECT_EQ(config.Depth, 16);
@@ -387,7 +394,8 @@ TEST(ConfigFile, ExampleFileIsCompleteAndValid) {
     write_scratch_file("game/data/system.def", "[Info]\n");
     ScopedWorkingDir in_game(game);
     ErrorCapture errors;
-    const ConfigRecord config = load_config(std::string(VOSTRI_FIXTURES) + "/deffile/vostri.cfg");
+    ConfigRecord config;
+    load_config(config, path_file(std::string(VOSTRI_FIXTURES) + "/deffile/vostri.cfg"));
     EXPECT_TRUE(errors.messages.empty()) << (errors.messages.empty() ? "" : errors.messages[0]);
     EXPECT_EQ(config.motif.fullname, "data/system.def");
     EXPECT_EQ(config.motif.dir, "data/");

@@ -80,7 +80,8 @@ TEST(LoadDefFile, ReadsAFileWithLinesAsSplit) {
     ErrorCapture errors;
     FileName file;
     set_file_name(file, write_scratch_file("plain.def", "[Info]\r\nname = \"Hero\" ; shown\r\nend"));
-    const DefFile def = load_def_file(file);
+    DefFile def;
+    load_def_file(def, file);
     EXPECT_EQ(def.lines, (Lines{"[Info]", "name = \"Hero\"", "end"}));
     EXPECT_EQ(def.count, 3);
     EXPECT_TRUE(errors.messages.empty());
@@ -112,7 +113,8 @@ TEST(LoadDefFile, FailuresReportTheirMessageWithTheFileAndGiveNoLines) {
         ErrorCapture errors;
         FileName file;
         file.fullname = c.path;
-        const DefFile def = load_def_file(file);
+        DefFile def;
+        load_def_file(def, file);
         EXPECT_EQ(def.count, 0) << c.label;
         EXPECT_TRUE(def.lines.empty()) << c.label;
         EXPECT_EQ(errors.messages, (Lines{c.message})) << c.label;
@@ -141,7 +143,8 @@ TEST(LoadDefFile, HostileContentLoadsWithoutHarm) {
         ErrorCapture errors;
         FileName file;
         file.fullname = write_scratch_file("hostile.def", c.content);
-        const DefFile def = load_def_file(file);
+        DefFile def;
+        load_def_file(def, file);
         EXPECT_TRUE(errors.messages.empty()) << c.label;
         EXPECT_EQ(def.count, c.count) << c.label;
         ASSERT_EQ(def.lines.size(), std::size_t(c.count)) << c.label;

@@ -120,6 +120,16 @@ TEST(SetFileName, OverlongPathIsCutToTheFieldWidth) {
     EXPECT_EQ(f.ext, "");
 }
 
+TEST(SetFileName, WholePathKeepsAPathGivenOnTheCommandLine) {
+    const std::string path = "deep/" + std::string(200, 'd') + "/keys.txt";
+    FileName f;
+    set_file_name(f, path, WholePath);
+    EXPECT_EQ(f.fullname, path);
+    EXPECT_EQ(f.dir, "deep/" + std::string(200, 'd') + "/");
+    EXPECT_EQ(f.name, "keys");
+    EXPECT_EQ(f.ext, "txt");
+}
+
 TEST(ReadQuoted, TakesTheTextBetweenTheQuotes) {
     struct Case {
         std::string text;

@@ -61,12 +61,12 @@ struct Bout {
 
     explicit Bout(const std::string& label, float p2_x = 40.0f, bool own_copies = false) {
         entry = std::make_unique<CharacterEntry>();
-        entry->def = load_character_def(write_sparro(fixture::fresh_dir(label)));
+        load_character_def(entry->def, write_sparro(fixture::fresh_dir(label)));
         if (own_copies) {
             entry2 = std::make_unique<CharacterEntry>();
             entry2->def = entry->def;
         }
-        effects = load_animations(fixture::file_name((fs::path(VOSTRI_FIXTURES) / "fight" / "fightfx.air").string()));
+        load_animations(effects, fixture::file_name((fs::path(VOSTRI_FIXTURES) / "fight" / "fightfx.air").string()));
         fight_effect_actions = effects.get();
         fight_effect_sprites = &effect_sprites;
         stage.leftbound = -300;

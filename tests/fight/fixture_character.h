@@ -106,7 +106,7 @@ inline FileName file_name(const std::string& path) {
 // as the match start does: state 5900, then both sides ready.
 inline std::unique_ptr<CharacterEntry> load_entry(const fs::path& dir) {
     auto entry = std::make_unique<CharacterEntry>();
-    entry->def = load_character_def(file_name(write_character(dir)));
+    load_character_def(entry->def, file_name(write_character(dir)));
     return entry;
 }
 

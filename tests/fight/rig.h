@@ -37,7 +37,7 @@ struct Rig {
         load_states(data, def_file_from_text(states));
         std::filesystem::path dir = fixture::fresh_dir("rig");
         std::ofstream(dir / "rig.air") << actions;
-        data.actions = load_animations(fixture::file_name((dir / "rig.air").string()));
+        load_animations(data.actions, fixture::file_name((dir / "rig.air").string()));
         data.ground_front = 16;
         data.ground_back = 15;
         data.yaccel = 0.5f;

@@ -18,6 +18,7 @@
 #include "error_capture.h"
 #include "fight/player.h"
 #include "input/input.h"
+#include "path_file.h"
 
 namespace fs = std::filesystem;
 
@@ -113,11 +114,11 @@ TEST(AiFile, BytesAreTheHeaderThenEachNodeLittleEndianFromTheLowestKey) {
 
 TEST(AiFile, EmptyTreeWritesTheHeaderAlone) {
     const fs::path file = scratch_dir("empty") / "a_vs_b.ai";
-    ASSERT_TRUE(ai_write_file(file.string(), AiTree{}));
+    ASSERT_TRUE(ai_write_file(AiTree{}, path_file(file.string())));
     EXPECT_EQ(read_bytes(file), header_bytes());
     AiTree loaded;  // what it held before must go
     ai_find_node(loaded, 4, 2);
-    EXPECT_EQ(ai_read_file(file.string(), loaded), AiReadResult::Loaded);
+    EXPECT_EQ(ai_read_file(loaded, path_file(file.string())), AiReadResult::Loaded);
     EXPECT_TRUE(loaded.nodes.empty());
     EXPECT_TRUE(loaded.use.empty());
 }
@@ -126,12 +127,12 @@ TEST(AiFile, SaveThenLoadGivesTheSameNodesAndASecondSaveTheSameFile) {
     const fs::path dir = scratch_dir("round_trip");
     AiTree original, loaded;
     sample_tree(original, 6);
-    ASSERT_TRUE(ai_write_file((dir / "first.ai").string(), original));
-    ASSERT_EQ(ai_read_file((dir / "first.ai").string(), loaded), AiReadResult::Loaded);
+    ASSERT_TRUE(ai_write_file(original, path_file((dir / "first.ai").string())));
+    ASSERT_EQ(ai_read_file(loaded, path_file((dir / "first.ai").string())), AiReadResult::Loaded);
     ASSERT_FALSE(loaded.nodes.empty());
     EXPECT_EQ(loaded.nodes[0].key, 0);  // the first node read
     expect_same_nodes(original, loaded);
-    ASSERT_TRUE(ai_write_file((dir / "second.ai").string(), loaded));
+    ASSERT_TRUE(ai_write_file(loaded, path_file((dir / "second.ai").string())));
     EXPECT_EQ(read_bytes(dir / "first.ai"), read_bytes(dir / "second.ai"));
     EXPECT_FALSE(fs::exists(dir / "first.ai.tmp"));
 }
@@ -180,13 +181,13 @@ TEST(AiFile, BadFilesAreRejectedOrReadUpToTheLastCompleteNode) {
         const fs::path file = dir / "case.ai";
         write_bytes(file, c.bytes);
         AiTree loaded;
-        EXPECT_EQ(ai_read_file(file.string(), loaded), c.result);
+        EXPECT_EQ(ai_read_file(loaded, path_file(file.string())), c.result);
         EXPECT_EQ(loaded.nodes.size(), c.nodes);
         // A node given up part way leaves no slots behind.
         EXPECT_EQ(loaded.use.size(), c.nodes * AiSituationCount * 2);
     }
     AiTree none;
-    EXPECT_EQ(ai_read_file((dir / "missing.ai").string(), none), AiReadResult::NoFile);
+    EXPECT_EQ(ai_read_file(none, path_file((dir / "missing.ai").string())), AiReadResult::NoFile);
 }
 
 TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
@@ -194,7 +195,7 @@ TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     const fs::path file = dir / "alpha_vs_beta.ai";
     AiTree old_tree, new_tree;
     sample_tree(old_tree, 1);
-    ASSERT_TRUE(ai_write_file(file.string(), old_tree));
+    ASSERT_TRUE(ai_write_file(old_tree, path_file(file.string())));
     const std::vector<uint8_t> before = read_bytes(file);
     sample_tree(new_tree, 2000);
 
@@ -205,7 +206,7 @@ TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ai_write_file(file.string(), new_tree);
+    const bool written = ai_write_file(new_tree, path_file(file.string()));
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
@@ -213,7 +214,7 @@ TEST(AiFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "a temporary file was left";
 
     // The folder is gone.
-    EXPECT_FALSE(ai_write_file((dir / "no_such_dir" / "x.ai").string(), new_tree));
+    EXPECT_FALSE(ai_write_file(new_tree, path_file((dir / "no_such_dir" / "x.ai").string())));
 }
 
 TEST(AiFile, NameIsBothCharactersBesideTheFirstOnesFiles) {
@@ -274,7 +275,7 @@ TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
         fs::remove(file);
         if (!c.bytes.empty()) write_bytes(file, c.bytes);
         ErrorCapture errors;
-        ai_load(side, file.string());
+        ai_load(side, path_file(file.string()));
         EXPECT_EQ(errors.messages, c.messages);
         if (c.tree_kept) {
             EXPECT_TRUE(side.ai_tree == own);
@@ -294,20 +295,20 @@ TEST(AiLoadSave, MessagesAndWhatHappensToTheSidesTree) {
         ErrorCapture errors;
         // Its folder is gone: no temporary file can be made beside it.
         const fs::path blocked = dir / "gone" / "blocked.ai";
-        ai_save(side, blocked.string());
+        ai_save(side, path_file(blocked.string()));
         EXPECT_EQ(errors.messages, (std::vector<std::string>{"can't save AI data, disk full?"}));
         EXPECT_FALSE(fs::exists(blocked));
     }
     {
         ErrorCapture errors;
-        ai_save(side, (dir / "saved.ai").string());
+        ai_save(side, path_file((dir / "saved.ai").string()));
         EXPECT_TRUE(errors.messages.empty());
         EXPECT_EQ(read_bytes(dir / "saved.ai"), ai_serialise(side.ai_tree));
     }
     {
         ErrorCapture errors;
         const AiTree before = side.ai_tree;
-        ai_load(side, dir.string());  // a folder: there, but not readable as a file
+        ai_load(side, path_file(dir.string()));  // a folder: there, but not readable as a file
         EXPECT_EQ(errors.messages, (std::vector<std::string>{"can't load AI data"}));
         EXPECT_TRUE(side.ai_tree == before);
     }
@@ -345,13 +346,13 @@ TEST(AiFile, ASaveKeepsTheReplacedFilesModeAndNeverReplacesOneThePlayerMayNotWri
         sample_tree(old_tree, 1);
         sample_tree(new_tree, 3);
         const fs::path kept = d / "kept_vs_b.ai";
-        if (!ai_write_file(kept.string(), old_tree) || chmod(kept.c_str(), 0640) != 0) return 1;
-        if (!ai_write_file(kept.string(), new_tree)) return 2;
+        if (!ai_write_file(old_tree, path_file(kept.string())) || chmod(kept.c_str(), 0640) != 0) return 1;
+        if (!ai_write_file(new_tree, path_file(kept.string()))) return 2;
         if (mode_of(kept) != 0640 || read_bytes(kept) != ai_serialise(new_tree)) return 3;
 
         const fs::path read_only = d / "ro_vs_b.ai";
-        if (!ai_write_file(read_only.string(), old_tree) || chmod(read_only.c_str(), 0444) != 0) return 4;
-        if (ai_write_file(read_only.string(), new_tree)) return 5;
+        if (!ai_write_file(old_tree, path_file(read_only.string())) || chmod(read_only.c_str(), 0444) != 0) return 4;
+        if (ai_write_file(new_tree, path_file(read_only.string()))) return 5;
         if (mode_of(read_only) != 0444 || read_bytes(read_only) != ai_serialise(old_tree)) return 6;
         return 0;
     });
@@ -366,7 +367,7 @@ TEST(AiFile, ALinkPlantedWhereTheTemporaryFileWouldGoIsNotFollowed) {
     for (const char* suffix : {".tmp", ".XXXXXX"}) fs::create_symlink(victim, fs::path(file.string() + suffix));
     AiTree tree;
     sample_tree(tree, 2);
-    ASSERT_TRUE(ai_write_file(file.string(), tree));
+    ASSERT_TRUE(ai_write_file(tree, path_file(file.string())));
     EXPECT_EQ(read_bytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(fs::is_symlink(file));
     EXPECT_EQ(read_bytes(file), ai_serialise(tree));
@@ -383,7 +384,7 @@ TEST(AiFile, TwoProcessesSavingOnePairingLeaveOneWholeFile) {
         writers[w] = fork();
         if (writers[w] == 0) {
             for (int i = 0; i < 150; ++i)
-                if (!ai_write_file(file.string(), w == 0 ? small : large)) _exit(1);
+                if (!ai_write_file(w == 0 ? small : large, path_file(file.string()))) _exit(1);
             _exit(0);
         }
     }
@@ -421,8 +422,8 @@ TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
         cpu.chardata = &data;
         sample_tree(cpu.ai_tree, 2);
         ErrorCapture errors;
-        ai_load(cpu, file.string());
-        ai_save(cpu, file.string());
+        ai_load(cpu, path_file(file.string()));
+        ai_save(cpu, path_file(file.string()));
         cpu.ai_tree = AiTree{};
         ASSERT_EQ(errors.messages.size(), 2u);
         EXPECT_EQ(errors.messages[0].rfind(c.load_message, 0), 0u) << errors.messages[0];
@@ -432,9 +433,9 @@ TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
         // Mended before a later match: that load takes what it holds, so its save may replace it.
         AiTree mended;
         sample_tree(mended, 2);
-        ASSERT_TRUE(ai_write_file(file.string(), mended));
-        ai_load(cpu, file.string());
-        ai_save(cpu, file.string());
+        ASSERT_TRUE(ai_write_file(mended, path_file(file.string())));
+        ai_load(cpu, path_file(file.string()));
+        ai_save(cpu, path_file(file.string()));
         EXPECT_EQ(errors.messages.size(), 2u) << errors.messages.back();
         EXPECT_EQ(read_bytes(file), ai_serialise(mended));
     }
@@ -444,14 +445,14 @@ TEST(AiFile, AFileThatExistsButFailedToLoadIsNeverSavedOver) {
         const fs::path file = d / "locked_vs_b.ai";
         AiTree tree;
         sample_tree(tree, 2);
-        if (!ai_write_file(file.string(), tree) || chmod(file.c_str(), 0) != 0) return 1;
+        if (!ai_write_file(tree, path_file(file.string())) || chmod(file.c_str(), 0) != 0) return 1;
         CharacterData data;
         data.commands.resize(2);
         Player cpu;
         cpu.chardata = &data;
         ErrorCapture errors;
-        ai_load(cpu, file.string());
-        ai_save(cpu, file.string());
+        ai_load(cpu, path_file(file.string()));
+        ai_save(cpu, path_file(file.string()));
         if (errors.messages.size() != 2 || errors.messages[0] != "can't load AI data") return 2;
         if (chmod(file.c_str(), 0600) != 0 || read_bytes(file) != ai_serialise(tree)) return 3;
         return 0;
@@ -465,9 +466,9 @@ TEST(AiFile, ReadingIsBoundedByTheCharactersCommandsAndANodeCount) {
     AiTree swollen;
     sample_tree(swollen, 3000);
     const fs::path file = dir / "swollen_vs_b.ai";
-    ASSERT_TRUE(ai_write_file(file.string(), swollen));
+    ASSERT_TRUE(ai_write_file(swollen, path_file(file.string())));
     AiTree cut;
-    ASSERT_EQ(ai_read_file(file.string(), cut, 5), AiReadResult::Loaded);
+    ASSERT_EQ(ai_read_file(cut, path_file(file.string()), 5), AiReadResult::Loaded);
     ASSERT_EQ(cut.nodes.size(), 3u);
     for (const AiNode& n : cut.nodes)
         for (const AiSituation& s : n.situations) {
@@ -490,6 +491,6 @@ TEST(AiFile, ReadingIsBoundedByTheCharactersCommandsAndANodeCount) {
     zeros.resize(32 + size_t(MaxAiNodes + 500) * (16 + 4 * 8), 0);
     write_bytes(dir / "zeros_vs_b.ai", zeros);
     AiTree empty_nodes;
-    ASSERT_EQ(ai_read_file((dir / "zeros_vs_b.ai").string(), empty_nodes, 5), AiReadResult::Loaded);
+    ASSERT_EQ(ai_read_file(empty_nodes, path_file((dir / "zeros_vs_b.ai").string()), 5), AiReadResult::Loaded);
     EXPECT_EQ(empty_nodes.nodes.size(), size_t(MaxAiNodes));
 }

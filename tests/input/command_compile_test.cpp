@@ -140,7 +140,9 @@ TEST(CommandFile, MissingFileGivesNoCommandsAndTheReaderMessage) {
     FileName missing;
     set_file_name(missing, "no/such/file.cmd");
     std::vector<Command> commands(2);
-    EXPECT_TRUE(load_commands(commands, load_def_file(missing)));
+    DefFile def;
+    load_def_file(def, missing);
+    EXPECT_TRUE(load_commands(commands, def));
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(errors.messages, (std::vector<std::string>{"Can't find file: no/such/file.cmd"}));
 }
@@ -154,7 +156,9 @@ TEST(CommandFile, AStrangersFileLoadsWithDefaultsForWhatIsMissing) {
     FileName file;
     set_file_name(file, VOSTRI_FIXTURES "/input/rough.cmd");
     std::vector<Command> commands;
-    ASSERT_TRUE(load_commands(commands, load_def_file(file)));
+    DefFile def;
+    load_def_file(def, file);
+    ASSERT_TRUE(load_commands(commands, def));
     EXPECT_TRUE(errors.messages.empty());
     ASSERT_EQ(commands.size(), 4u);
 

@@ -37,7 +37,7 @@ inline FileName file_name(const fs::path& path) {
 inline CharacterEntry& duelo() {
     static std::unique_ptr<CharacterEntry> entry = [] {
         auto e = std::make_unique<CharacterEntry>();
-        e->def = load_character_def(file_name(GameDir / "chars" / "duelo" / "duelo.def"));
+        load_character_def(e->def, file_name(GameDir / "chars" / "duelo" / "duelo.def"));
         load_character_data(*e);
         return e;
     }();
@@ -65,7 +65,8 @@ protected:
         set_config(config);
 
         FightHud = FightHudRecord{};
-        DefFile hud_file = load_def_file(file_name(GameDir / "data" / "fight.def"));
+        DefFile hud_file;
+        load_def_file(hud_file, file_name(GameDir / "data" / "fight.def"));
         read_fight_hud(FightHud, hud_file);
 
         camera.stage = &ring();
