@@ -13,8 +13,12 @@ namespace {
 constexpr int32_t NoEdge = INT32_MIN;
 
 // Allegro's built-in font in its own colour, by a font triple's alignment: -1 starts at x,
-// 0 centres on it, 1 ends at it; any other alignment draws nothing.
+// 0 centres on it, 1 ends at it; any other alignment draws nothing. The library adds glyph
+// widths to x without checking for overflow, so a position far off the screen is brought in
+// to one that is merely off it.
 void draw_aligned_text(BITMAP* target, const char* text, int32_t x, int32_t y, int32_t alignment) {
+    x = screen_clamp(x);
+    y = screen_clamp(y);
     switch (alignment) {
         case -1: textout_ex(target, font, text, x, y, -1, _textmode); break;
         case 0: textout_centre_ex(target, font, text, x, y, -1, _textmode); break;

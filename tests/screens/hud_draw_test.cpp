@@ -309,6 +309,7 @@ TEST(HudElements, FarPositionsAndOffsetsStayOffTheScreen) {
         view.side[1].power = view.side[1].power_max = 3000;
         view.side[0].wins = 3;
         view.side[0].rounds = rig.records({{KoNormal, 0}, {KoNormal, 0}, {KoNormal, 0}});
+        view.side[1].displayname = "Sparro";  // a name's text, too, far off the screen
         BitmapPtr target = hud_target();
         draw_hud(hud, target.get(), 0, view);
         EXPECT_EQ(differing_pixels(target.get(), hud_target().get()), 0);
