@@ -33,6 +33,13 @@ KeyState sample_keys(const KeyMap* map, const volatile char* keys);
 // these first, so that a fight depends on them alone.
 extern KeyState tick_keys[2];
 
+// key_names.cpp: Allegro's key names without their "KEY_" prefix ("ESC", "A", "0_PAD", ...)
+
+// The code of a name written in capitals, -1 when Allegro has no key of that name.
+int key_code_of_name(std::string_view name);
+// The name of a key code, empty when it has none.
+std::string_view key_name_of_code(int code);
+
 // command_file.cpp: command sections and the command text compiler
 
 // Symbol codes; directions are relative to the facing.
