@@ -121,3 +121,22 @@ void load_config(ConfigRecord& out, const FileName& file);
 extern const ConfigRecord& Config;
 // Start-up (and tests) only: replaces the global configuration.
 void set_config(const ConfigRecord& record);
+
+// config_write.cpp: changed values written back into the file, all else kept as written.
+
+// One key's new value; key is written as given when the line has to be added.
+struct ConfigChange {
+    SectionCode section = SectionNone;
+    std::string key;
+    std::string value;
+};
+// The file's text with the changes made: the last line of each key over all sections of its
+// name gets the new value (comments, blanks and line ends kept); a key the file lacks is added
+// after the last line of its section, a section it lacks at the end.
+std::string rewrite_config_text(std::string_view text, std::span<const ConfigChange> changes);
+// The integer keys whose values differ between the two records, with the values of `after`.
+std::vector<ConfigChange> config_changes(const ConfigRecord& before, const ConfigRecord& after);
+// Writes the changes into the file at path through a temporary file beside it that is then
+// renamed over it. False, with the reason in error and the file as it was, when the file is
+// read-only or cannot be read, or the temporary file cannot be written or renamed.
+bool save_config_changes(const std::string& path, std::span<const ConfigChange> changes, std::string& error);
