@@ -87,7 +87,20 @@ constexpr ModeRow mode_table[] = {
     {ModeSurvivalCoop, nullptr, "SURVIVALCOOP mode is not supported yet"},
     {ModeTraining, nullptr, "TRAINING mode is not supported yet"},
     {ModeWatch, nullptr, "WATCH mode is not supported yet"},
-    {ModeOptions, nullptr, "OPTIONS mode is not supported yet"},
+    {ModeOptions,
+     [](Game& g) -> GameMode {
+         // A saved window size or full screen is set here; a headless run has no window to set.
+         return options_tick(g, {[] { return fullscreen_on != 0; },
+                                 [](bool full) {
+                                     if (!headless &&
+                                         set_gfx_mode(full ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED, Config.Width,
+                                                      Config.Height, 0, 0) != 0)
+                                         return false;
+                                     fullscreen_on = full;
+                                     return true;
+                                 }});
+     },
+     nullptr},
     {ModeLeave, leave_logic, nullptr},
 };
 
@@ -366,6 +379,8 @@ void draw_frame(Game& g) {
         title_draw();
     else if (g.mode == ModeArcade)
         arcade_draw();
+    else if (g.mode == ModeOptions)
+        options_draw();
     draw_info_line(vsync_on);
     if (vsync_on && gfx_driver) vsync();
     present_frame();

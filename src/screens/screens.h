@@ -470,3 +470,53 @@ extern VersusScreen versus_screen;
 void versus_init();
 void versus_reset();
 void versus_draw();
+
+// ---------------------------------------------------------------------------
+// options_screen.cpp: the OPTIONS screen (mode 130)
+
+// Its rows: five settings, each player's sixteen keys, and the two ways out.
+constexpr int OptionKeyRows = 16;
+enum : int {
+    OptionTime, OptionWindow, OptionFullScreen, OptionWavVolume, OptionMidiVolume,
+    OptionFirstKey,  // player 1's keys, then player 2's, in the configuration's order
+    OptionSave = OptionFirstKey + 2 * OptionKeyRows,
+    OptionBack,
+    OptionCount
+};
+
+struct OptionsScreen {
+    bool open = false;       // set on the first tick after the title chose the screen
+    int32_t selected = 0;    // row
+    int32_t first = 0;       // first row shown
+    bool waiting = false;    // the selected key row takes the next key pressed
+    bool full_screen = false;        // as chosen; applied when saved
+    bool entry_full_screen = false;  // as it was when the screen opened
+    ConfigRecord entry;      // the configuration when the screen opened: "back" restores it
+    ConfigRecord on_disk;    // what the file holds, as far as this run knows
+    bool on_disk_known = false;
+    std::string note;        // a line about the last key chosen
+    char held[KEY_MAX] = {};  // the keys down at the previous tick
+};
+
+extern OptionsScreen options_screen;
+
+// What the program shell lends the screen to switch the window when a new size or full screen
+// is saved; either may be null (nothing to switch).
+struct ScreenModeControl {
+    bool (*is_full)() = nullptr;
+    bool (*set)(bool full_screen) = nullptr;  // at the configured size; false when it could not
+};
+
+// Once per tick in mode 130: 130 to stay, 30 to go back to the title. Settings apply as they
+// change (the window when saved); Esc and "Save and back" save them into data/vostri.cfg,
+// "Back without saving" restores what was there when the screen opened.
+int options_tick(Game& g, const ScreenModeControl& control);
+void options_draw();
+// The next round time up (direction 1) or down (-1) among the offered ones, -1 (no limit) last.
+int32_t option_round_time_step(int32_t time, int direction);
+// The next window size up or down among the offered ones, by width.
+void option_window_step(int32_t& width, int32_t& height, int direction);
+// Whether the key of a key row is bound to another key row of either player too.
+bool option_key_conflict(const ConfigRecord& config, int row);
+std::string option_row_label(int row);
+std::string option_row_value(const OptionsScreen& screen, const ConfigRecord& config, int row);

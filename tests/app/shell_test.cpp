@@ -275,7 +275,6 @@ TEST_F(Shell, ModesNotSupportedYetShowTheirMessageAndReturnToTheTitle) {
         {100, "SURVIVALCOOP mode is not supported yet"},
         {110, "TRAINING mode is not supported yet"},
         {120, "WATCH mode is not supported yet"},
-        {130, "OPTIONS mode is not supported yet"},
     };
     for (const Case& c : cases) {
         ErrorCapture errors;
