@@ -180,7 +180,8 @@ bool save_config_changes(const std::string& path, std::span<const ConfigChange> 
     if (changes.empty()) return true;
     // A file the player made read-only is not to be changed, though a rename could replace it.
     struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    const bool exists = stat(path.c_str(), &status) == 0;
+    if (exists && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         error = "the file is read-only";
         return false;
     }
@@ -205,6 +206,11 @@ bool save_config_changes(const std::string& path, std::span<const ConfigChange> 
         saved_errno = errno;
     }
     if (std::fclose(file) != 0 && written) {
+        written = false;
+        saved_errno = errno;
+    }
+    // The new file is the player's file: it keeps the old one's permissions.
+    if (written && exists && chmod(temp.c_str(), status.st_mode & 07777) != 0) {
         written = false;
         saved_errno = errno;
     }

@@ -182,9 +182,13 @@ protected:
 };
 
 TEST_F(ConfigSave, ReplacesTheFileAndLeavesNoTemporaryFile) {
+    chmod(path.c_str(), 0604);
     EXPECT_TRUE(save_config_changes(path, changes, error)) << error;
     EXPECT_EQ(read_text(path), "; mine\r\n[Options]\r\nTime = 60 ; s\r\n");
     EXPECT_EQ(files(), std::vector<std::string>{"vostri.cfg"});
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604u) << "the file keeps its permissions";
 }
 
 TEST_F(ConfigSave, AMissingFileIsWrittenWithTheChangedKeys) {
