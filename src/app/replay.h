@@ -49,7 +49,11 @@ enum : uint16_t {
     FightKeyPad6 = 1 << 11,
     FightKeyPad8 = 1 << 12,
     FightKeyPad2 = 1 << 13,
-    FightKeysKnown = (1 << 14) - 1,
+    // Bits 14 and 15: the training key that went down on the tick (F5 1, F6 2, F7 3, none 0;
+    // with two at once, the first of them).
+    FightKeyTrainingShift = 14,
+    FightKeyTrainingMask = 3 << 14,
+    FightKeysKnown = 0xffff,
 };
 
 // What one logic tick of a match takes in: both sides' keys and the fight's own keys.

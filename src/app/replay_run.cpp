@@ -16,6 +16,7 @@
 #include "input/input.h"
 #include "match/match.h"
 #include "match/scene.h"
+#include "match/training.h"
 #include "screens/ai_pairing.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
@@ -261,6 +262,7 @@ ReplayTick sampled_tick(const Game& g) {
         if (g.*row.counter == 1) tick.fight_keys |= row.bit;
     for (const PadKeyRow& row : pad_key_rows)
         if (key[row.key_code]) tick.fight_keys |= row.bit;
+    tick.fight_keys |= uint16_t(training_key_of(g) << FightKeyTrainingShift);
     return tick;
 }
 
@@ -271,6 +273,7 @@ void play_tick_inputs(Game& g) {
     // Esc from the keyboard still ends a replay shown in a window.
     const bool esc_pressed = g.hold_esc == 1;
     for (const FightKeyRow& row : fight_key_rows) g.*row.counter = (tick.fight_keys & row.bit) ? 1 : 0;
+    set_training_key(g, (tick.fight_keys & FightKeyTrainingMask) >> FightKeyTrainingShift);
     if (esc_pressed) g.hold_esc = 1;
 }
 

@@ -123,6 +123,9 @@ constexpr HoldRow hold_table[] = {
     {&Game::hold_shift_f2, [] { return shift_held() && key[KEY_F2]; }},
     {&Game::hold_ctrl_s, [] { return ctrl_held() && key[KEY_S]; }},
     {&Game::hold_ctrl_l, [] { return ctrl_held() && key[KEY_L]; }},
+    {&Game::hold_f5, [] { return key[KEY_F5] != 0; }},
+    {&Game::hold_f6, [] { return key[KEY_F6] != 0; }},
+    {&Game::hold_f7, [] { return key[KEY_F7] != 0; }},
 };
 
 bool create_buffers() {

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "fight/player.h"
 #include "match/match.h"
+#include "match/training.h"
 
 const char* const StateLogHeader =
     "# tick step phase round p1_wins p2_wins draws"
@@ -39,6 +40,7 @@ std::string state_log_line(int64_t tick) {
     std::string line = text;
     append_side(line, P1);
     append_side(line, P2);
+    line += training_log_fields();
     return line;
 }
 

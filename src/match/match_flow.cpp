@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "match/match.h"
 #include "match/scene.h"
+#include "match/training.h"
 #include "screens/ai_pairing.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
@@ -240,7 +241,9 @@ void toggle(uint8_t& flag) { flag = flag ? 0 : 1; }
 void fight_keys(const Game& g) {
     if (g.hold_shift_f1 == 1) toggle(P1.is_computer);
     if (g.hold_shift_f2 == 1) toggle(P2.is_computer);
-    if (g.hold_space == 1) {
+    if (g.hold_space == 1 && training.on) {
+        training_reset_positions();
+    } else if (g.hold_space == 1) {
         player_reset_for_round();
         camera_reset();
         match.phase = PhaseStartWait;
@@ -328,7 +331,9 @@ ArcadeStep fight_tick(Game& g) {
         effect_tick(announce_anims, AnyOwner);
         effect_tick(announce_texts, AnyOwner);
         sound_queue_tick();
+        training_before_tick(training_key_of(g));
         if (run_round_phase() == StepSelect) return StepSelect;
+        training_after_tick();
     }
     fight_keys(g);
     debug_camera_keys();
