@@ -222,7 +222,6 @@ bool decode_match(ByteReader& r, ReplayMatch& m, const std::string& where) {
         if (!r.ok()) return false;
         if (run.count == 0) return r.fail(where + ": a run of 0 ticks");
         if ((bits[0] | bits[1]) & ~KnownKeyBits) return r.fail(where + ": a key beyond the 17 of a side");
-        if (run.tick.fight_keys & ~FightKeysKnown) return r.fail(where + ": an unknown fight key");
         for (int side = 0; side < 2; ++side) run.tick.side[side] = keys_from_bits(bits[side]);
         ticks += run.count;
     }

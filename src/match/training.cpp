@@ -290,7 +290,7 @@ std::string training_log_fields() {
            std::to_string(f.last_damage) + ' ' + std::to_string(int(f.last_guarded)) + ' ' +
            measured(f.have_hit, f.advantage_hit) + ' ' + measured(f.have_guard, f.advantage_guard) + ' ' +
            std::to_string(training.mode) + ' ' + std::to_string(int(training.recording_now)) + ' ' +
-           std::to_string(int(training.menu_open));
+           std::to_string(training.menu_open ? training.menu_row + 1 : 0);
 }
 
 int training_key_of(const Game& g) {

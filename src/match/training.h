@@ -158,7 +158,8 @@ void training_after_tick();
 void training_reset_positions();
 // The figures as the state log's last group, in a training match (empty otherwise):
 // " | T: HITS DAMAGE LAST GUARDED ADV_HIT ADV_GUARD MODE RECORDING MENU", player 1's hits on
-// the dummy; an advantage not measured yet is "-".
+// the dummy; an advantage not measured yet is "-"; MENU is 0 while the menu is closed, else
+// its row from 1.
 std::string training_log_fields();
 
 // training_overlay.cpp: the menu, the input history and the figures on the 320x240 scene.

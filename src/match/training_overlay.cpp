@@ -11,8 +11,8 @@ namespace {
 
 constexpr int Glyph = 8;          // the font's cell
 constexpr int RowHeight = 9;      // a history row
-constexpr int HistoryTop = 58;    // below the HUD's bars and the figures
-constexpr int FiguresTop = 32;
+constexpr int HistoryTop = 70;    // below the HUD's bars, names and the figures
+constexpr int FiguresTop = 47;
 constexpr int MenuWidth = 184;
 
 int text_colour() { return makecol(255, 255, 255); }

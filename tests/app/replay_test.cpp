@@ -294,8 +294,6 @@ TEST(ReplayFormat, DamagedFilesAreRefusedWithTheirReason) {
          "bad count of bytes in the generator state: 136"},
         {"an 18th key", [](std::vector<uint8_t> b, size_t r, size_t) { return put_u32(b, r + 4, 1u << 17), b; },
          "match 1: a key beyond the 17 of a side"},
-        {"an unknown fight key", [](std::vector<uint8_t> b, size_t r, size_t) { return b[r + 13] = 0x40, b; },
-         "match 1: an unknown fight key"},
         {"bytes after the last match", [](std::vector<uint8_t> b, size_t, size_t) { return b.push_back(0), b; },
          "1 byte follows the last match"},
     };
