@@ -190,6 +190,7 @@ void record_set_up() {
         m.is_computer[i] = p.is_computer;
     }
     m.stage = recorder.fight_run ? recorder.fight_names[2] : stage_name();
+    m.kind = arcade.kind;
     m.generator = generator_bytes(fight_random);
     m.files = match_files();
     m.learning = std::move(recorder.set_up_loads);
@@ -321,6 +322,7 @@ bool replay_open(RunOptions& options, std::string& error) {
     options.fight = {first.character[0], first.character[1], first.stage};
     options.pal1 = first.palette[0];
     options.pal2 = first.palette[1];
+    options.kind = first.kind;
     options.seed = playback.replay.seed;
     playback.on = true;
     return true;
@@ -368,9 +370,9 @@ void replay_tick_inputs(Game& g) {
 }
 
 bool replay_tick_end(Game& g) {
-    const bool set_up = mode_before == ModeArcade && step_before == StepVersus && g.mode == ModeArcade &&
+    const bool set_up = runs_arcade_flow(mode_before) && step_before == StepVersus && runs_arcade_flow(g.mode) &&
                         arcade.step == StepFight;
-    const bool fight_over = g.mode != ModeArcade || arcade.step != StepFight;
+    const bool fight_over = !runs_arcade_flow(g.mode) || arcade.step != StepFight;
     if (recorder.on) {
         if (recorder.in_match && fight_over) record_match_end();
         if (set_up) record_set_up();
@@ -393,6 +395,7 @@ bool replay_next_fight(RunOptions& options) {
     options.fight = {next.character[0], next.character[1], next.stage};
     options.pal1 = next.palette[0];
     options.pal2 = next.palette[1];
+    options.kind = next.kind;
     return true;
 }
 

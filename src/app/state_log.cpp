@@ -1,5 +1,5 @@
-// state_log.cpp: --state-log: one line per logic tick with the arcade step, the round and both
-// fighters, so that headless runs and tests can follow a match tick by tick.
+// state_log.cpp: --state-log: one line per logic tick with the arcade step, the round, both
+// fighters and the game mode, so that headless runs and tests can follow a match tick by tick.
 #include <cstdio>
 
 #include "app/app.h"
@@ -10,7 +10,8 @@
 const char* const StateLogHeader =
     "# tick step phase round p1_wins p2_wins draws"
     " | P1: stateno life power x_pos y_pos ctrl alive is_computer"
-    " | P2: stateno life power x_pos y_pos ctrl alive is_computer";
+    " | P2: stateno life power x_pos y_pos ctrl alive is_computer"
+    " | mode";
 
 namespace {
 
@@ -40,6 +41,8 @@ std::string state_log_line(int64_t tick) {
     std::string line = text;
     append_side(line, P1);
     append_side(line, P2);
+    // Versus, training and watch run the arcade's steps: the mode tells them apart.
+    line += " | " + std::to_string(game.mode);
     line += training_log_fields();
     return line;
 }
