@@ -260,6 +260,12 @@ void training_after_tick() {
         fight_save(start_positions);
         have_start_positions = 1;
     }
+    // A knockout does not end a training round: the side falls, keeps 1 life and gets up.
+    for (Player* side : {&P1, &P2}) {
+        if (side->alive) continue;
+        side->alive = 1;
+        side->life = std::max(side->life, 1);
+    }
     // Life and power come back a moment after the dummy has recovered.
     if (training.dummy.calm >= DummyCalmTicks && P1.ctrl && (needs_refill(P1) || needs_refill(P2))) {
         refill(P1);

@@ -152,7 +152,8 @@ void training_stop();
 // Before the fight tick: the training key of this tick, the menu moved by player 1's keys
 // (which then leave the fighter still), and the dummy's keys put into tick_keys[1].
 void training_before_tick(int training_key);
-// After the fight tick: input history, figures, the dummy's memory and the refill.
+// After the fight tick: input history, figures, the dummy's memory, a knocked-out side back on
+// its feet with 1 life, and the refill.
 void training_after_tick();
 // Both fighters back at their start positions with full life and power, under control.
 void training_reset_positions();

@@ -101,6 +101,20 @@ expect_eq "$line" "2 84 58 0 3 -" "hits, damage, last damage, guarded, advantage
 expect_eq "$(at combo $((c + 149)) 19)" "1016" "the dummy's life before the refill"
 expect_eq "$(at combo $((c + 150)) 19)" "1100" "the dummy's life refilled"
 
+# ---- A knockout ------------------------------------------------------------------------------
+# With 60 life the dummy has 34 after the jab, and the strong punch's 58 knocks it out: it falls,
+# keeps 1 life, gets up under control and is refilled 40 ticks later; the round goes on.
+game_ko="$work/game_ko"
+cp -r "$game" "$game_ko"
+sed -i 's/^life = 1100/life = 60/' "$game_ko/chars/gorran/gorran.cns"
+(cd "$game_ko" && "$bin" --headless --seed 3 --ticks $((c + 320)) --keys "$work/combo.keys" \
+   --state-log "$work/ko.states" "${set_up[@]}" 2>"$work/ko.err") || fail "ko: the run failed: $(head -3 "$work/ko.err")"
+expect_eq "$(at ko $((c + 84)) 19) $(at ko $((c + 84)) 24)" "1 1" "life and alive after the knockout"
+up=$(awk -v from=$((c + 84)) '$1 > from && $18 == 0 && $23 == 1 { print $1; exit }' "$work/ko.states")
+[ -n "$up" ] || fail "the knocked-out dummy never got up: $(tail -n 1 "$work/ko.states")"
+[ -n "$up" ] && expect_eq "$(at ko $((up + 38)) 19) $(at ko $((up + 39)) 19)" "1 60" "life before and at the refill"
+expect_eq "$(tail -n 1 "$work/ko.states" | awk '{ print $3, $5, $6 }')" "820 0 0" "phase and wins after the knockout"
+
 # ---- Guard all ----------------------------------------------------------------------------------
 # The jab guarded: chip damage 2 (damage = 26, 2); guard.pausetime and guard.hittime default to
 # pausetime and ground.hittime (7, 12). E = c + 75, H = E + 4 in 150, frozen 6 ticks, then 151
