@@ -366,6 +366,7 @@ ArcadeStep fight_tick(Game& g) {
 }
 
 void match_reset() {
+    training_stop();
     match.p1_wins = 0;
     match.p2_wins = 0;
     match.draws = 0;

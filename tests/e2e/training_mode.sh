@@ -180,6 +180,12 @@ run space $((c + 70))
 expect_eq "$(at space $((c + 60)) 12) $(at space $((c + 60)) 21)" "$(at space "$c" 12) $(at space "$c" 21)" \
   "positions after Space"
 
+# ---- Esc leaves the training match, and the overlay and its figures with it -------------------
+keys esc "14 ESC" "15"
+run esc $((c + 20))
+expect_eq "$(tail -n 1 "$work/esc.states" | awk '{ print $1, $2, ($(NF - 9) == "T:") }')" "$((c + 14)) 200 0" \
+  "the last tick: Esc's, step 200, no training group"
+
 # ---- A training replay ------------------------------------------------------------------------
 pick 3
 keys replay "${picked[@]}" "20 RIGHT" "64" "74 Q" "75" "90 F6" "91" "92 LEFT" "110" "120 F6" "121" "130 F7" "131" \
