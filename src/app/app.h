@@ -30,9 +30,10 @@ struct RunOptions {
     std::vector<ShotRequest> shots;
     std::string dir;        // working directory, empty: unchanged
     std::string sound_log;  // one line per sample started, empty: no log
-    // --fight P1 P2 STAGE: the two characters' DEF files and the stage's, relative to the
-    // working directory; empty: the arcade starts at its select step.
+    // --fight P1 P2 STAGE (or --versus, --training, --watch): the two characters' DEF files and
+    // the stage's, relative to the working directory; empty: the arcade starts at its select step.
     std::vector<std::string> fight;
+    MatchKind kind = KindArcade;  // --versus, --training, --watch: the set-up's kind
     int pal1 = 1;           // palettes of the --fight characters
     int pal2 = 1;
     std::string state_log;  // one line per logic tick, empty: none

@@ -83,18 +83,44 @@ bool set_sound_log(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--sound-log", value, o.sound_log, error);
 }
 
-// The --fight set-up: three values, each handed over in turn.
-bool add_fight_value(RunOptions& o, const char* value, std::string& error) {
+// The options that name a match's set-up, one per kind of match.
+constexpr const char* SetUpOptions[MatchKindCount] = {"--fight", "--versus", "--training", "--watch"};
+
+// A set-up: three values, each handed over in turn; one set-up option per run.
+bool add_set_up_value(RunOptions& o, MatchKind kind, const char* value, std::string& error) {
+    const char* option = SetUpOptions[kind];
+    if (!o.fight.empty() && o.kind != kind) {
+        error = std::string(option) + " and " + SetUpOptions[o.kind] + " both set up the match: choose one";
+        return false;
+    }
     if (o.fight.size() >= 3) {
-        error = "--fight is given more than once";
+        error = std::string(option) + " is given more than once";
         return false;
     }
     if (*value == 0) {
-        error = "--fight needs two characters and a stage";
+        error = std::string(option) + (kind == KindTraining ? " needs a character, a dummy and a stage"
+                                                            : " needs two characters and a stage");
         return false;
     }
+    o.kind = kind;
     o.fight.push_back(value);  // relative to the game's folder, like the roster's names
     return true;
+}
+
+bool add_fight_value(RunOptions& o, const char* value, std::string& error) {
+    return add_set_up_value(o, KindArcade, value, error);
+}
+
+bool add_versus_value(RunOptions& o, const char* value, std::string& error) {
+    return add_set_up_value(o, KindVersus, value, error);
+}
+
+bool add_training_value(RunOptions& o, const char* value, std::string& error) {
+    return add_set_up_value(o, KindTraining, value, error);
+}
+
+bool add_watch_value(RunOptions& o, const char* value, std::string& error) {
+    return add_set_up_value(o, KindWatch, value, error);
 }
 
 // 1 to 12, the palette slots of a character.
@@ -173,7 +199,7 @@ bool replay_options_fit(const RunOptions& o, std::string& error) {
         bool given;
         const char* option;
     } conflicts[] = {
-        {!o.fight.empty(), "--fight"}, {o.pal1 != 1, "--pal1"}, {o.pal2 != 1, "--pal2"},
+        {!o.fight.empty(), SetUpOptions[o.kind]}, {o.pal1 != 1, "--pal1"}, {o.pal2 != 1, "--pal2"},
         {o.train > 0, "--train"},       {!o.p1_keys_path.empty(), "--p1-keys"}, {o.p1_cpu, "--p1-cpu"},
         {o.seed >= 0, "--seed"},        {o.check, "--check"},
         {!o.record.empty(), "--record"},
@@ -203,6 +229,9 @@ constexpr OptionRow option_table[] = {
     {"--dir", "PATH", set_dir, "run in that working directory"},
     {"--sound-log", "FILE", set_sound_log, "write a line for every sample started (works headless)"},
     {"--fight", "P1 P2 STAGE", add_fight_value, "play one match of the two character DEFs on the stage DEF, then end", 3},
+    {"--versus", "P1 P2 STAGE", add_versus_value, "like --fight, both sides on the keys; no learning data read or written", 3},
+    {"--training", "P1 DUMMY STAGE", add_training_value, "practise P1 against the DUMMY on STAGE until --ticks or Esc", 3},
+    {"--watch", "P1 P2 STAGE", add_watch_value, "the computer plays both sides, one match after another until --ticks or Esc", 3},
     {"--pal1", "N", set_pal1, "palette of the first --fight character (1 to 12, default 1)"},
     {"--pal2", "N", set_pal2, "palette of the second --fight character (1 to 12, default 1)"},
     {"--state-log", "FILE", set_state_log, "write one line per logic tick: round phase, wins, both fighters"},

@@ -163,6 +163,7 @@ void encode_match(ByteWriter& w, const ReplayMatch& m) {
         w.u8(m.is_computer[side]);
     }
     w.text(m.stage);
+    w.u8(m.kind);
     w.blob(m.generator);
     w.u32(uint32_t(m.files.size()));
     for (const ReplayContent& f : m.files) {
@@ -186,7 +187,7 @@ void encode_match(ByteWriter& w, const ReplayMatch& m) {
     }
 }
 
-bool decode_match(ByteReader& r, ReplayMatch& m, const std::string& where) {
+bool decode_match(ByteReader& r, ReplayMatch& m, uint32_t version, const std::string& where) {
     for (int side = 0; side < 2; ++side) {
         if (!r.text("a character name", m.character[side])) return false;
         const uint32_t palette = r.u32();
@@ -196,6 +197,12 @@ bool decode_match(ByteReader& r, ReplayMatch& m, const std::string& where) {
         if (!r.flag("a computer flag", m.is_computer[side])) return false;
     }
     if (!r.text("the stage name", m.stage)) return false;
+    // Before version 2 every recorded match was the arcade's.
+    const uint8_t kind = version >= 2 ? r.u8() : uint8_t(KindArcade);
+    if (r.ok() && kind >= MatchKindCount)
+        return r.fail(where + ": match kind " + std::to_string(kind) + " is not 0 to " +
+                      std::to_string(MatchKindCount - 1));
+    m.kind = MatchKind(kind);
     if (!r.blob("the generator state", ReplayGeneratorBytes, m.generator)) return false;
     if (!m.generator.empty() && !generator_state_fits(m.generator))
         return r.fail(where + ": the random generator's state is damaged");
@@ -222,7 +229,6 @@ bool decode_match(ByteReader& r, ReplayMatch& m, const std::string& where) {
         if (!r.ok()) return false;
         if (run.count == 0) return r.fail(where + ": a run of 0 ticks");
         if ((bits[0] | bits[1]) & ~KnownKeyBits) return r.fail(where + ": a key beyond the 17 of a side");
-        if (run.tick.fight_keys & ~FightKeysKnown) return r.fail(where + ": an unknown fight key");
         for (int side = 0; side < 2; ++side) run.tick.side[side] = keys_from_bits(bits[side]);
         ticks += run.count;
     }
@@ -351,9 +357,9 @@ bool replay_decode(const uint8_t* data, size_t size, Replay& out, std::string& r
     out = Replay{};
     ByteReader r{data, size, 0, {}};
     const uint32_t version = r.u32();
-    if (r.ok() && version != ReplayVersion) {
-        reason = "unknown version " + std::to_string(version) + " (this game reads version " +
-                 std::to_string(ReplayVersion) + ")";
+    if (r.ok() && (version < OldestReplayVersion || version > ReplayVersion)) {
+        reason = "unknown version " + std::to_string(version) + " (this game reads versions " +
+                 std::to_string(OldestReplayVersion) + " to " + std::to_string(ReplayVersion) + ")";
         return false;
     }
     const uint8_t* tag = nullptr;
@@ -363,7 +369,7 @@ bool replay_decode(const uint8_t* data, size_t size, Replay& out, std::string& r
     out.config_hash = r.u64();
     out.matches.resize(r.count("matches", 1, MaxReplayMatches, MinMatchBytes));
     for (size_t i = 0; i < out.matches.size() && r.ok(); ++i)
-        decode_match(r, out.matches[i], "match " + std::to_string(i + 1));
+        decode_match(r, out.matches[i], version, "match " + std::to_string(i + 1));
     if (r.ok() && r.left() > 0)
         r.fail(std::to_string(r.left()) + (r.left() == 1 ? " byte follows" : " bytes follow") + " the last match");
     if (r.ok()) return true;

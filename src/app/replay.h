@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/key_state.h"
+#include "screens/game.h"
 
 struct ConfigRecord;
 struct FileName;
@@ -16,7 +17,9 @@ struct RunOptions;
 // ---------------------------------------------------------------------------
 // replay.cpp: the file format, its reader and writer, the hashes and the replays/ folder
 
-constexpr uint32_t ReplayVersion = 1;
+// Version 2 adds each match's kind; a version 1 file still reads, its matches the arcade's.
+constexpr uint32_t ReplayVersion = 2;
+constexpr uint32_t OldestReplayVersion = 1;
 // After the version: tells a replay from any other file.
 constexpr char ReplayTag[8] = {'V', 'O', 'S', 'T', 'R', 'I', 'R', 'P'};
 
@@ -49,7 +52,11 @@ enum : uint16_t {
     FightKeyPad6 = 1 << 11,
     FightKeyPad8 = 1 << 12,
     FightKeyPad2 = 1 << 13,
-    FightKeysKnown = (1 << 14) - 1,
+    // Bits 14 and 15: the training key that went down on the tick (F5 1, F6 2, F7 3, none 0;
+    // with two at once, the first of them).
+    FightKeyTrainingShift = 14,
+    FightKeyTrainingMask = 3 << 14,
+    FightKeysKnown = 0xffff,
 };
 
 // What one logic tick of a match takes in: both sides' keys and the fight's own keys.
@@ -86,6 +93,7 @@ struct ReplayMatch {
     int32_t palette[2] = {1, 1};
     uint8_t is_computer[2] = {0, 0};  // after the set-up
     std::string stage;
+    MatchKind kind = KindArcade;  // who played the sides and whether learning data were touched
     std::vector<uint8_t> generator;  // the random generator after the set-up, or empty: the run's seed
     std::vector<ReplayContent> files;
     std::vector<ReplayLearning> learning;  // in the order the match made them

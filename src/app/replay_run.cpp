@@ -16,6 +16,7 @@
 #include "input/input.h"
 #include "match/match.h"
 #include "match/scene.h"
+#include "match/training.h"
 #include "screens/ai_pairing.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
@@ -189,6 +190,7 @@ void record_set_up() {
         m.is_computer[i] = p.is_computer;
     }
     m.stage = recorder.fight_run ? recorder.fight_names[2] : stage_name();
+    m.kind = arcade.kind;
     m.generator = generator_bytes(fight_random);
     m.files = match_files();
     m.learning = std::move(recorder.set_up_loads);
@@ -261,6 +263,7 @@ ReplayTick sampled_tick(const Game& g) {
         if (g.*row.counter == 1) tick.fight_keys |= row.bit;
     for (const PadKeyRow& row : pad_key_rows)
         if (key[row.key_code]) tick.fight_keys |= row.bit;
+    tick.fight_keys |= uint16_t(training_key_of(g) << FightKeyTrainingShift);
     return tick;
 }
 
@@ -271,6 +274,7 @@ void play_tick_inputs(Game& g) {
     // Esc from the keyboard still ends a replay shown in a window.
     const bool esc_pressed = g.hold_esc == 1;
     for (const FightKeyRow& row : fight_key_rows) g.*row.counter = (tick.fight_keys & row.bit) ? 1 : 0;
+    set_training_key(g, (tick.fight_keys & FightKeyTrainingMask) >> FightKeyTrainingShift);
     if (esc_pressed) g.hold_esc = 1;
 }
 
@@ -318,6 +322,7 @@ bool replay_open(RunOptions& options, std::string& error) {
     options.fight = {first.character[0], first.character[1], first.stage};
     options.pal1 = first.palette[0];
     options.pal2 = first.palette[1];
+    options.kind = first.kind;
     options.seed = playback.replay.seed;
     playback.on = true;
     return true;
@@ -365,9 +370,9 @@ void replay_tick_inputs(Game& g) {
 }
 
 bool replay_tick_end(Game& g) {
-    const bool set_up = mode_before == ModeArcade && step_before == StepVersus && g.mode == ModeArcade &&
+    const bool set_up = runs_arcade_flow(mode_before) && step_before == StepVersus && runs_arcade_flow(g.mode) &&
                         arcade.step == StepFight;
-    const bool fight_over = g.mode != ModeArcade || arcade.step != StepFight;
+    const bool fight_over = !runs_arcade_flow(g.mode) || arcade.step != StepFight;
     if (recorder.on) {
         if (recorder.in_match && fight_over) record_match_end();
         if (set_up) record_set_up();
@@ -390,6 +395,7 @@ bool replay_next_fight(RunOptions& options) {
     options.fight = {next.character[0], next.character[1], next.stage};
     options.pal1 = next.palette[0];
     options.pal2 = next.palette[1];
+    options.kind = next.kind;
     return true;
 }
 

@@ -79,14 +79,14 @@ constexpr ModeRow mode_table[] = {
     {ModeSecondStart, [](Game&) -> GameMode { return ModeTitle; }, nullptr},
     {ModeTitle, title_tick, nullptr},
     {ModeArcade, arcade_logic, nullptr},
-    {ModeVersus, nullptr, "VERSUS mode is not supported yet"},
+    {ModeVersus, arcade_logic, nullptr},
     {ModeTeamArcade, nullptr, "TEAMARCADE mode is not supported yet"},
     {ModeTeamVersus, nullptr, "TEAMVERSUS mode is not supported yet"},
     {ModeTeamCoop, nullptr, "TEAMCOOP mode is not supported yet"},
     {ModeSurvival, nullptr, "SURVIVAL mode is not supported yet"},
     {ModeSurvivalCoop, nullptr, "SURVIVALCOOP mode is not supported yet"},
-    {ModeTraining, nullptr, "TRAINING mode is not supported yet"},
-    {ModeWatch, nullptr, "WATCH mode is not supported yet"},
+    {ModeTraining, arcade_logic, nullptr},
+    {ModeWatch, arcade_logic, nullptr},
     {ModeOptions,
      [](Game& g) -> GameMode {
          // A saved window size or full screen is set here; a headless run has no window to set.
@@ -104,11 +104,14 @@ constexpr ModeRow mode_table[] = {
     {ModeLeave, leave_logic, nullptr},
 };
 
-// Training plays its matches on the same set-up; a replay of several matches sets each one up
-// as its file says.
+// Training runs and watch play their matches on the same set-up; a replay of several matches
+// sets each one up as its file says.
 bool next_fight_match() {
-    return train_next_match() ||
-           (replay_next_fight(run_options) && arcade_choose_fight(run_options.fight, run_options.pal1, run_options.pal2));
+    if (train_next_match()) return true;
+    if (!run_options.replay.empty())
+        return replay_next_fight(run_options) &&
+               arcade_choose_fight(run_options.fight, run_options.pal1, run_options.pal2, run_options.kind);
+    return run_options.kind == KindWatch;
 }
 
 bool shift_held() { return key[KEY_LSHIFT] || key[KEY_RSHIFT]; }
@@ -136,6 +139,9 @@ constexpr HoldRow hold_table[] = {
     {&Game::hold_shift_f2, [] { return shift_held() && key[KEY_F2]; }},
     {&Game::hold_ctrl_s, [] { return ctrl_held() && key[KEY_S]; }},
     {&Game::hold_ctrl_l, [] { return ctrl_held() && key[KEY_L]; }},
+    {&Game::hold_f5, [] { return key[KEY_F5] != 0; }},
+    {&Game::hold_f6, [] { return key[KEY_F6] != 0; }},
+    {&Game::hold_f7, [] { return key[KEY_F7] != 0; }},
 };
 
 bool create_buffers() {
@@ -291,10 +297,10 @@ bool game_init(const RunOptions& options) {
     select_init();
     versus_init();
     fight_run_hooks = {train_match_start, next_fight_match};
-    // --fight skips the title: the arcade starts at once with the given set-up.
+    // --fight and its kin skip the title: the match's kind starts at once with the given set-up.
     if (!options.fight.empty()) {
-        if (!arcade_start_fight(options.fight, options.pal1, options.pal2)) return false;
-        game.mode = ModeArcade;
+        if (!arcade_start_fight(options.fight, options.pal1, options.pal2, options.kind)) return false;
+        game.mode = mode_of_kind(options.kind);
     }
     return true;
 }
@@ -347,7 +353,7 @@ void logic_tick(Game& g) {
     tick_keys[1] = sample_keys(P2.keymap, key);
     replay_tick_inputs(g);
     // The arcade's own screens and the fighters' ticks record them there.
-    if (g.mode != ModeArcade) {
+    if (!runs_arcade_flow(g.mode)) {
         update_input(P1, tick_keys[0]);
         update_input(P2, tick_keys[1]);
     }
@@ -377,7 +383,7 @@ void draw_frame(Game& g) {
     // The other modes leave the last frame in place.
     if (g.mode == ModeTitle)
         title_draw();
-    else if (g.mode == ModeArcade)
+    else if (runs_arcade_flow(g.mode))
         arcade_draw();
     else if (g.mode == ModeOptions)
         options_draw();
@@ -401,7 +407,7 @@ void run_frame(Game& g) {
     const bool shot_due = next_shot < pending_shots.size() && pending_shots[next_shot].tick <= ticks_run;
     if (!training_run() || shot_due)
         draw_frame(g);
-    else if (g.mode == ModeArcade)
+    else if (runs_arcade_flow(g.mode))
         arcade_skip_draw();
     save_requested_shots();
 }

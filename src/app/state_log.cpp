@@ -1,15 +1,17 @@
-// state_log.cpp: --state-log: one line per logic tick with the arcade step, the round and both
-// fighters, so that headless runs and tests can follow a match tick by tick.
+// state_log.cpp: --state-log: one line per logic tick with the arcade step, the round, both
+// fighters and the game mode, so that headless runs and tests can follow a match tick by tick.
 #include <cstdio>
 
 #include "app/app.h"
 #include "fight/player.h"
 #include "match/match.h"
+#include "match/training.h"
 
 const char* const StateLogHeader =
     "# tick step phase round p1_wins p2_wins draws"
     " | P1: stateno life power x_pos y_pos ctrl alive is_computer"
-    " | P2: stateno life power x_pos y_pos ctrl alive is_computer";
+    " | P2: stateno life power x_pos y_pos ctrl alive is_computer"
+    " | mode";
 
 namespace {
 
@@ -39,6 +41,9 @@ std::string state_log_line(int64_t tick) {
     std::string line = text;
     append_side(line, P1);
     append_side(line, P2);
+    // Versus, training and watch run the arcade's steps: the mode tells them apart.
+    line += " | " + std::to_string(game.mode);
+    line += training_log_fields();
     return line;
 }
 

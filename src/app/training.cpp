@@ -64,7 +64,7 @@ std::string match_line(int64_t match_no, int32_t p1_rounds, int32_t p2_rounds, i
 
 bool train_prepare(const RunOptions& options, std::string& error) {
     training = Training{};
-    if (options.train > 0 && options.fight.empty()) {
+    if (options.train > 0 && (options.fight.empty() || options.kind != KindArcade)) {
         error = "--train needs --fight P1 P2 STAGE";
         return false;
     }

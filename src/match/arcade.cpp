@@ -21,6 +21,7 @@ struct FightSetup {
     RosterEntry* side[2] = {nullptr, nullptr};
     int cell[2] = {0, 1};  // the roster cell of each side, when it names one
     int palette[2] = {1, 1};
+    MatchKind kind = KindArcade;
     std::unique_ptr<Stage> own_stage;  // a stage file outside the roster
     Stage* stage = nullptr;
     FileName stage_file;
@@ -82,7 +83,7 @@ bool choose_fight_stage(const std::string& name) {
 }  // namespace
 
 // The characters and the stage of a --fight set-up, with their palettes.
-bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pal2) {
+bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pal2, MatchKind kind) {
     if (files.size() != 3) return false;
     // Characters by their roster names; a DEF file outside the roster still plays.
     for (int i = 0; i < 2; ++i) {
@@ -95,11 +96,13 @@ bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pa
     if (!choose_fight_stage(files[2])) return false;
     fight_setup.palette[0] = pal1;
     fight_setup.palette[1] = pal2;
+    fight_setup.kind = kind;
     return true;
 }
 
-bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal2) {
-    if (!arcade_choose_fight(files, pal1, pal2)) return false;
+bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal2, MatchKind kind) {
+    if (!arcade_choose_fight(files, pal1, pal2, kind)) return false;
+    arcade.kind = kind;
     fight_setup.pending = true;
     arcade.fight_run = 1;
     arcade.step = StepSelect;
@@ -110,6 +113,7 @@ bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal
 ArcadeStep select_tick_standin(Game& g) {
     if (fight_setup.pending && fight_setup.stage) {
         fight_setup.pending = false;
+        arcade.kind = fight_setup.kind;
         Player* sides[2] = {&P1, &P2};
         for (int i = 0; i < 2; ++i) {
             sides[i]->choice = fight_setup.cell[i];
@@ -145,13 +149,16 @@ ArcadeStep versus_tick(Game& g) {
 }
 
 int arcade_logic(Game& g) {
+    // The menus' modes each play their own kind; a run from the command line plays the kind
+    // of its set-up, which may change from one match to the next (a replay's).
+    if (!arcade.fight_run) arcade.kind = kind_of_mode(g.mode);
     switch (arcade.step) {
         case StepSelect:
             arcade.step = arcade.fight_run ? select_tick_standin(g) : select_tick(g);
-            return ModeArcade;
+            break;
         case StepVersus:
             arcade.step = versus_tick(g);
-            return ModeArcade;
+            break;
         case StepFight:
             arcade.step = fight_tick(g);
             // A --fight run is one match unless the shell's hook has another one follow.
@@ -159,15 +166,16 @@ int arcade_logic(Game& g) {
                 if (!fight_run_hooks.next_match || !fight_run_hooks.next_match()) return ModeLeave;
                 fight_setup.pending = true;
             }
-            return ModeArcade;
+            break;
         case StepLeave:
             g.hold_esc++;
             select_reset();
             arcade.step = StepSelect;
             return ModeTitle;
         default:
-            return ModeArcade;
+            break;
     }
+    return mode_of_kind(arcade.kind);
 }
 
 FileName motif_fight_file() {

@@ -6,6 +6,7 @@
 #include "fight/player.h"
 #include "match/match.h"
 #include "match/scene.h"
+#include "match/training.h"
 #include "screens/game.h"
 
 namespace {
@@ -84,6 +85,7 @@ void draw_fight(BITMAP* scene, BITMAP* frame) {
     draw_fight_explods_layer(P1, scene, ExplodsOnTopLayer, explod_sprites);
     if (show_clsn) draw_fight_clsn_overlay(scene);
     draw_overlay_layer(scene, 2);
+    draw_training_overlay(scene);
     if (paused) {
         rectfill(scene, 132, 157, 187, 169, 0);
         textout_centre_ex(scene, font, "Paused", 160, 160, -1, _textmode);

@@ -19,6 +19,9 @@ struct SoundArchive;
 // The arcade mode's own state.
 struct Arcade {
     ArcadeStep step = StepSelect;
+    // Who plays each side and what learning data are touched; set from the mode at each tick
+    // of the menus, from the set-up in a --fight-like run.
+    MatchKind kind = KindArcade;
     // A --fight run: step 600 passes straight to the versus step with the given set-up, and
     // the program ends after the match.
     uint8_t fight_run = 0;
@@ -58,19 +61,23 @@ ArcadeStep versus_tick(Game& g);
 ArcadeStep select_tick_standin(Game& g);
 // For --fight: `files` names both characters' DEF files and the stage's (as the roster names
 // them, or any files), played with palettes pal1 and pal2. Reads them and starts the arcade;
-// false when a file is missing (reported).
-bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal2);
+// false when a file is missing (reported). The matches are played as `kind`.
+bool arcade_start_fight(const std::vector<std::string>& files, int pal1, int pal2, MatchKind kind = KindArcade);
 // The same set-up for the next match of a run, the arcade left as it is.
-bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pal2);
+bool arcade_choose_fight(const std::vector<std::string>& files, int pal1, int pal2, MatchKind kind = KindArcade);
 // The fight HUD file named by the configured motif's [Files] `fight` (beside the motif when it
 // has no directory); empty without one. Start-up reads it from here until the motif is loaded.
 FileName motif_fight_file();
 
 // match_flow.cpp: the match and its rounds
 
-// ai_load for both sides, new records, round 1 in phase 800, the timers reset, P2 played by
-// the computer.
+// New records, round 1 in phase 800, the timers reset, and the sides as the match's kind has
+// them: the arcade reads both sides' learning data and gives P2 to the computer; versus and
+// training read none and give both sides to the keys; watch reads both and gives both to the
+// computer.
 void match_setup();
+// A training round goes on whatever the lives and the clock say.
+bool training_round_continues();
 // Step 500, once per logic tick; returns the next step.
 ArcadeStep fight_tick(Game& g);
 // Runs the current round phase once, then starts the samples it asked for; returns StepSelect
@@ -91,7 +98,8 @@ void show_result_text();
 // one %, and every other placeholder stays as written, so a format never reads a missing
 // argument.
 std::string format_announcement(std::string_view format, const std::string* arg);
-// Learning data at match end (same character: the winner's side alone, if the computer plays it).
+// Learning data at match end (same character: the winner's side alone, if the computer plays
+// it); none in the kinds that read none.
 void save_learning_data();
 
 // fight_sounds.cpp: the sounds of a fight tick

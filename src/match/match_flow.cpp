@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "match/match.h"
 #include "match/scene.h"
+#include "match/training.h"
 #include "screens/ai_pairing.h"
 #include "screens/hud.h"
 #include "screens/screens.h"
@@ -140,6 +141,10 @@ ArcadeStep intro_phase() {
 }
 
 ArcadeStep fight_phase() {
+    if (training_round_continues()) {
+        world_step(true);
+        return StepFight;
+    }
     match.fight_timer++;
     world_step(true);
     const int64_t limit = int64_t(Config.Time) * FightHud.time.framespercount;
@@ -238,15 +243,19 @@ void toggle(uint8_t& flag) { flag = flag ? 0 : 1; }
 
 // The fight's own keys, each on the tick its key goes down.
 void fight_keys(const Game& g) {
-    if (g.hold_shift_f1 == 1) toggle(P1.is_computer);
-    if (g.hold_shift_f2 == 1) toggle(P2.is_computer);
-    if (g.hold_space == 1) {
+    // The computer and its learning data have no part in the kinds that read none.
+    const bool learning = kind_uses_learning(arcade.kind);
+    if (learning && g.hold_shift_f1 == 1) toggle(P1.is_computer);
+    if (learning && g.hold_shift_f2 == 1) toggle(P2.is_computer);
+    if (g.hold_space == 1 && training.on) {
+        training_reset_positions();
+    } else if (g.hold_space == 1) {
         player_reset_for_round();
         camera_reset();
         match.phase = PhaseStartWait;
     }
-    if (g.hold_ctrl_s == 1) ai_save(P1);
-    if (g.hold_ctrl_l == 1) ai_load(P1);
+    if (learning && g.hold_ctrl_s == 1) ai_save(P1);
+    if (learning && g.hold_ctrl_l == 1) ai_load(P1);
     if (g.hold_f1 == 1) toggle(paused);
     if (g.hold_ctrl_c == 1) toggle(show_clsn);
     if (g.hold_ctrl_d == 1) toggle(show_player_debug);
@@ -281,8 +290,10 @@ void reset_over_timer(OverTimer& o, const HudRound& s) {
 }
 
 void match_setup() {
-    ai_load(P1);
-    ai_load(P2);
+    if (kind_uses_learning(arcade.kind)) {
+        ai_load(P1);
+        ai_load(P2);
+    }
     // A decision window still open from the last match would carry it into this one: each
     // match starts as its replay will.
     ai_close_window(P1);
@@ -297,8 +308,19 @@ void match_setup() {
     match.fight_timer = 0;
     reset_ko_timer(match.ko_timer, FightHud.round);
     reset_over_timer(match.over_timer, FightHud.round);
-    P2.is_computer = 1;
+    switch (arcade.kind) {
+        case KindArcade: P2.is_computer = 1; break;
+        case KindWatch: P1.is_computer = P2.is_computer = 1; break;
+        case KindVersus:
+        case KindTraining: P1.is_computer = P2.is_computer = 0; break;
+    }
+    if (arcade.kind == KindTraining)
+        training_start();
+    else
+        training_stop();
 }
+
+bool training_round_continues() { return arcade.kind == KindTraining; }
 
 void world_step(bool release) {
     check_hits(P1, P2);
@@ -328,7 +350,9 @@ ArcadeStep fight_tick(Game& g) {
         effect_tick(announce_anims, AnyOwner);
         effect_tick(announce_texts, AnyOwner);
         sound_queue_tick();
+        training_before_tick(training_key_of(g));
         if (run_round_phase() == StepSelect) return StepSelect;
+        training_after_tick();
     }
     fight_keys(g);
     debug_camera_keys();
@@ -342,6 +366,7 @@ ArcadeStep fight_tick(Game& g) {
 }
 
 void match_reset() {
+    training_stop();
     match.p1_wins = 0;
     match.p2_wins = 0;
     match.draws = 0;
@@ -430,6 +455,7 @@ std::string format_announcement(std::string_view format, const std::string* arg)
 }
 
 void save_learning_data() {
+    if (!kind_uses_learning(arcade.kind)) return;
     const RosterEntry* a = P1.roster_entry;
     const RosterEntry* b = P2.roster_entry;
     if (a && b && same_word(a->def.fullname, b->def.fullname)) {

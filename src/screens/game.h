@@ -24,6 +24,38 @@ enum : int {
 };
 using GameMode = int;
 
+// What a match of the arcade flow is played as: who plays each side and whether learning data
+// are read and saved. The modes that run the arcade's steps each give one.
+enum MatchKind : uint8_t { KindArcade, KindVersus, KindTraining, KindWatch };
+constexpr int MatchKindCount = 4;
+
+struct MatchKindMode {
+    MatchKind kind;
+    GameMode mode;
+};
+constexpr MatchKindMode MatchKindModes[] = {
+    {KindArcade, ModeArcade}, {KindVersus, ModeVersus}, {KindTraining, ModeTraining}, {KindWatch, ModeWatch}};
+
+// The modes that run select, versus screen and fight, each in its own mode code.
+constexpr bool runs_arcade_flow(GameMode mode) {
+    for (const MatchKindMode& row : MatchKindModes)
+        if (row.mode == mode) return true;
+    return false;
+}
+// The kind a mode of the arcade flow plays; the arcade's for any other mode.
+constexpr MatchKind kind_of_mode(GameMode mode) {
+    for (const MatchKindMode& row : MatchKindModes)
+        if (row.mode == mode) return row.kind;
+    return KindArcade;
+}
+constexpr GameMode mode_of_kind(MatchKind kind) {
+    for (const MatchKindMode& row : MatchKindModes)
+        if (row.kind == kind) return row.mode;
+    return ModeArcade;
+}
+// Whether the kind's computer sides read and save learning data.
+constexpr bool kind_uses_learning(MatchKind kind) { return kind == KindArcade || kind == KindWatch; }
+
 // ArcadeStep codes, the values of the arcade's step; the select screen returns them.
 enum : int {
     StepLeave = 200,  // back to the title menu
@@ -55,6 +87,9 @@ struct Game {
     int32_t hold_shift_f2 = 0;
     int32_t hold_ctrl_s = 0;
     int32_t hold_ctrl_l = 0;
+    int32_t hold_f5 = 0;  // the training keys
+    int32_t hold_f6 = 0;
+    int32_t hold_f7 = 0;
     int32_t mode = 0;               // GameMode; start-up sets ModeFirstStart
     uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
     int32_t ticks_per_second = 60;  // fixed logic rate

@@ -52,7 +52,10 @@ void select_draw() {
         if (stage) write_screen_text(scene, stage->name, s.stage_pos.x, s.stage_pos.y, 0);
     }
     draw_grid(scene);
-    if (game.mode == ModeArcade && Motif.title_shared.font.number >= 0)
-        write_screen_text(scene, "Arcade", Motif.title_shared.offset.x, Motif.title_shared.offset.y, 0);
+    // Each mode of the arcade flow names itself at the top.
+    constexpr const char* ModeTitles[MatchKindCount] = {"Arcade", "Versus", "Training", "Watch"};
+    if (runs_arcade_flow(game.mode) && Motif.title_shared.font.number >= 0)
+        write_screen_text(scene, ModeTitles[kind_of_mode(game.mode)], Motif.title_shared.offset.x,
+                          Motif.title_shared.offset.y, 0);
     present_scene();
 }

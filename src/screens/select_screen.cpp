@@ -133,16 +133,36 @@ void stage_tick(Player& player) {
     }
 }
 
+namespace {
+
+// Training is one person's: player 1 picks the fighter, then moves player 2's cursor with the
+// same keys to pick the dummy, then takes the stage. Player 2's history follows player 1's
+// keys from the start, so the button that picked the fighter is not new to it.
+void training_select_tick() {
+    if (P1.choice == -1)
+        cursor_tick(P1);
+    else if (P2.choice == -1)
+        cursor_tick(P2);
+    else if (select_screen.chosen == -1)
+        stage_tick(P1);
+}
+
+}  // namespace
+
 int select_tick(Game& g) {
+    const bool training = g.mode == ModeTraining;
     update_input(P1, tick_keys[0]);
-    update_input(P2, tick_keys[1]);
+    update_input(P2, tick_keys[training ? 0 : 1]);
     bg_tick(Motif.select_bg);
-    for (Player* side : {&P1, &P2}) {
-        if (side->choice == -1)
-            cursor_tick(*side);
-        else if (select_screen.chosen == -1)
-            stage_tick(*side);
-    }
+    if (training)
+        training_select_tick();
+    else
+        for (Player* side : {&P1, &P2}) {
+            if (side->choice == -1)
+                cursor_tick(*side);
+            else if (select_screen.chosen == -1)
+                stage_tick(*side);
+        }
     if (P1.choice != -1 && P2.choice != -1 && select_screen.chosen != -1) {
         P1.roster_entry = &Roster.entries[size_t(P1.choice)];
         P2.roster_entry = &Roster.entries[size_t(P2.choice)];
@@ -150,7 +170,7 @@ int select_tick(Game& g) {
         if (slot.stage) choose_stage(*slot.stage, slot.file);
         return StepVersus;
     }
-    if (g.mode == ModeArcade) {
+    if (runs_arcade_flow(g.mode)) {
         P1.cell = grid_cell(P1.row, P1.col);
         P2.cell = grid_cell(P2.row, P2.col);
     }

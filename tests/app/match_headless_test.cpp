@@ -31,7 +31,7 @@ void put(Player& p, const Side& s) {
     p.is_computer = s.is_computer;
 }
 
-TEST(StateLog, OneLineHoldsTheRoundAndBothFighters) {
+TEST(StateLog, OneLineHoldsTheRoundBothFightersAndTheMode) {
     arcade.step = StepFight;
     match.phase = PhaseKo;
     match.round_no = 2;
@@ -39,10 +39,12 @@ TEST(StateLog, OneLineHoldsTheRoundAndBothFighters) {
     match.draws = 3;
     put(P1, {200, 650, 20, -30.5f, 0.0f, 0, 1, 0});
     put(P2, {5000, 0, 3000, 41.25f, -12.0f, 0, 0, 1});
+    game.mode = ModeWatch;
     EXPECT_EQ(state_log_line(77),
-              "77 500 830 2 1 0 3 | 200 650 20 -30.50 0.00 0 1 0 | 5000 0 3000 41.25 -12.00 0 0 1");
+              "77 500 830 2 1 0 3 | 200 650 20 -30.50 0.00 0 1 0 | 5000 0 3000 41.25 -12.00 0 0 1 | 120");
     match = Match();
     arcade = Arcade();
+    game.mode = 0;
 }
 
 // A test in a window follows the run through its log, so there every tick's line is on disk

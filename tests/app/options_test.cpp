@@ -65,6 +65,47 @@ TEST(RunOptions, TheFightSetUpTakesThreeValuesAndPalettes) {
     EXPECT_EQ(o.ticks, 9) << "the option after the three values is read as an option";
 }
 
+// Each set-up option gives the match its kind; palettes apply to all of them.
+TEST(RunOptions, EachSetUpOptionGivesItsKind) {
+    const struct {
+        const char* option;
+        MatchKind kind;
+    } cases[] = {
+        {"--fight", KindArcade}, {"--versus", KindVersus}, {"--training", KindTraining}, {"--watch", KindWatch}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        RunOptions o;
+        std::string error;
+        ASSERT_TRUE(parse({c.option, "a", "b", "stages/s.def", "--pal1", "3"}, o, error)) << error;
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(o.fight, (std::vector<std::string>{"a", "b", "stages/s.def"}));
+        EXPECT_EQ(o.pal1, 3);
+    }
+}
+
+// One set-up per run, whichever options name it; the message says which two met.
+TEST(RunOptions, OnlyOneSetUpOptionPerRun) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--fight", "a", "b", "s", "--versus", "a", "b", "s"}, "--versus and --fight both set up the match: choose one"},
+        {{"--watch", "a", "b", "s", "--training", "a", "b", "s"},
+         "--training and --watch both set up the match: choose one"},
+        {{"--versus", "a", "b", "s", "--versus", "c", "d", "t"}, "--versus is given more than once"},
+        {{"--training", "a", "", "s"}, "--training needs a character, a dummy and a stage"},
+        {{"--watch", "a", "b"}, "--watch needs P1 P2 STAGE"},
+        {{"--watch", "a", "b", "s", "--train", "3"}, "--train needs --fight P1 P2 STAGE"},
+    };
+    for (const auto& c : cases) {
+        RunOptions o;
+        std::string error;
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_FALSE(parse(c.args, o, error) && prepare_run(o, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(RunOptions, WrongOptionsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
@@ -110,7 +151,8 @@ TEST(RunOptions, WrongOptionsAreRefusedWithAReason) {
 TEST(RunOptions, UsageNamesEveryOption) {
     std::string usage = run_options_usage();
     for (const char* name : {"--headless", "--ticks N", "--keys FILE", "--shot TICK:PATH", "--dir PATH",
-                             "--fight P1 P2 STAGE", "--pal1 N", "--pal2 N", "--state-log FILE"})
+                             "--fight P1 P2 STAGE", "--versus P1 P2 STAGE", "--training P1 DUMMY STAGE",
+                             "--watch P1 P2 STAGE", "--pal1 N", "--pal2 N", "--state-log FILE"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

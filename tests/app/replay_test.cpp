@@ -74,6 +74,7 @@ Replay sample_replay() {
     a.is_computer[0] = 0;
     a.is_computer[1] = 1;
     a.stage = "stages/harbour.def";
+    a.kind = KindWatch;
     a.generator.assign(ReplayGeneratorBytes, 0);
     for (size_t i = 0; i < ReplayGeneratorBytes; ++i) a.generator[i] = uint8_t(i * 7);
     a.generator[4 * 31] = 30;  // front
@@ -88,6 +89,7 @@ Replay sample_replay() {
     ReplayMatch b;
     b.character[0] = b.character[1] = "gorran";
     b.stage = "stages/temple.def";
+    b.kind = KindVersus;
     replay_add_tick(b, tick_of(0x1ffff, 0x1ffff, FightKeysKnown));
     r.matches = {a, b};
     return r;
@@ -107,6 +109,7 @@ void expect_same(const Replay& got, const Replay& want) {
             EXPECT_EQ(g.is_computer[side], w.is_computer[side]);
         }
         EXPECT_EQ(g.stage, w.stage);
+        EXPECT_EQ(g.kind, w.kind);
         EXPECT_EQ(g.generator, w.generator);
         ASSERT_EQ(g.files.size(), w.files.size());
         for (size_t i = 0; i < w.files.size(); ++i) {
@@ -148,7 +151,7 @@ TEST(ReplayFormat, EncodedReplaysDecodeToTheSameReplay) {
 TEST(ReplayFormat, TheVersionComesFirst) {
     const std::vector<uint8_t> bytes = replay_encode(sample_replay());
     ASSERT_GE(bytes.size(), 12u);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{2, 0, 0, 0}));
     EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "VOSTRIRP");
 }
 
@@ -219,7 +222,8 @@ Replay small_replay() {
 }
 
 // Offsets in small_replay()'s bytes.
-constexpr size_t GeneratorAt = 4 + 8 + 4 + 8 + 4 + 2 * (4 + 6 + 4 + 1) + 4 + 18;  // its length
+constexpr size_t KindAt = 4 + 8 + 4 + 8 + 4 + 2 * (4 + 6 + 4 + 1) + 4 + 18;
+constexpr size_t GeneratorAt = KindAt + 1;  // its length
 
 // Replaces small_replay()'s empty generator state by `size` bytes whose indexes (when it holds
 // them) are front and rear.
@@ -247,10 +251,12 @@ TEST(ReplayFormat, DamagedFilesAreRefusedWithTheirReason) {
     } cases[] = {
         {"empty", [](std::vector<uint8_t>, size_t, size_t) { return std::vector<uint8_t>{}; }, "it is cut short"},
         {"a later version",
-         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, 0, 2), b; },
-         "unknown version 2 (this game reads version 1)"},
+         [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, 0, 3), b; },
+         "unknown version 3 (this game reads versions 1 to 2)"},
         {"version 0", [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, 0, 0), b; },
-         "unknown version 0 (this game reads version 1)"},
+         "unknown version 0 (this game reads versions 1 to 2)"},
+        {"a match kind of 4", [](std::vector<uint8_t> b, size_t, size_t) { return b[KindAt] = 4, b; },
+         "match 1: match kind 4 is not 0 to 3"},
         {"another file's tag", [](std::vector<uint8_t> b, size_t, size_t) { return b[5] = 'X', b; },
          "it is not a replay file"},
         {"no match", [](std::vector<uint8_t> b, size_t, size_t) { return put_u32(b, MatchCountAt, 0), b; },
@@ -294,8 +300,6 @@ TEST(ReplayFormat, DamagedFilesAreRefusedWithTheirReason) {
          "bad count of bytes in the generator state: 136"},
         {"an 18th key", [](std::vector<uint8_t> b, size_t r, size_t) { return put_u32(b, r + 4, 1u << 17), b; },
          "match 1: a key beyond the 17 of a side"},
-        {"an unknown fight key", [](std::vector<uint8_t> b, size_t r, size_t) { return b[r + 13] = 0x40, b; },
-         "match 1: an unknown fight key"},
         {"bytes after the last match", [](std::vector<uint8_t> b, size_t, size_t) { return b.push_back(0), b; },
          "1 byte follows the last match"},
     };
@@ -308,6 +312,21 @@ TEST(ReplayFormat, DamagedFilesAreRefusedWithTheirReason) {
         EXPECT_EQ(reason, c.reason);
         EXPECT_TRUE(out.matches.empty()) << "a refused file leaves nothing to play";
     }
+}
+
+// Version 1 had no match kind: its files still play, every match as the arcade's.
+TEST(ReplayFormat, AVersionOneFileReadsAsArcadeMatches) {
+    Replay replay = small_replay();
+    replay.matches[0].kind = KindVersus;
+    std::vector<uint8_t> bytes = replay_encode(replay);
+    ASSERT_EQ(bytes[KindAt], KindVersus);
+    bytes.erase(bytes.begin() + KindAt);
+    put_u32(bytes, 0, 1);
+    Replay back;
+    std::string reason;
+    ASSERT_TRUE(replay_decode(bytes.data(), bytes.size(), back, reason)) << reason;
+    replay.matches[0].kind = KindArcade;
+    expect_same(back, replay);
 }
 
 TEST(ReplayFormat, EveryTruncationIsRefused) {
@@ -471,6 +490,7 @@ TEST(ReplayOptions, ReplaysAndRecordingsNameTheirFiles) {
 TEST(ReplayOptions, AReplayTakesNoOtherSetUp) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fight", "kestra", "gorran", "stages/harbour.def"},
+        {"--watch", "kestra", "gorran", "stages/harbour.def"},
         {"--pal1", "2"},
         {"--pal2", "3"},
         {"--train", "2"},

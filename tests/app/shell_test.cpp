@@ -267,14 +267,11 @@ TEST_F(Shell, ModesNotSupportedYetShowTheirMessageAndReturnToTheTitle) {
         const char* message;
     };
     const Case cases[] = {
-        {50, "VERSUS mode is not supported yet"},
         {60, "TEAMARCADE mode is not supported yet"},
         {70, "TEAMVERSUS mode is not supported yet"},
         {80, "TEAMCOOP mode is not supported yet"},
         {90, "SURVIVAL mode is not supported yet"},
         {100, "SURVIVALCOOP mode is not supported yet"},
-        {110, "TRAINING mode is not supported yet"},
-        {120, "WATCH mode is not supported yet"},
     };
     for (const Case& c : cases) {
         ErrorCapture errors;
@@ -287,18 +284,29 @@ TEST_F(Shell, ModesNotSupportedYetShowTheirMessageAndReturnToTheTitle) {
     }
 }
 
-TEST_F(Shell, ArcadeWaitsOnItsSelectStepAndEscReturnsToTheTitle) {
-    game.mode = ModeArcade;
-    arcade.step = StepSelect;
-    ticks(3);
-    EXPECT_EQ(game.mode, ModeArcade);
-    key[KEY_ESC] = 1;
-    ticks(1);  // the select step hands over the leave step
-    EXPECT_EQ(game.mode, ModeArcade);
-    EXPECT_EQ(arcade.step, StepLeave);
-    ticks(1);
-    EXPECT_EQ(game.mode, ModeTitle);
-    EXPECT_EQ(arcade.step, StepSelect);
+// Versus, training and watch run the arcade's steps in their own mode code, with their kind.
+TEST_F(Shell, ArcadeFlowModesWaitOnTheirSelectStepAndEscReturnsToTheTitle) {
+    const struct {
+        int mode;
+        MatchKind kind;
+    } cases[] = {{ModeArcade, KindArcade}, {ModeVersus, KindVersus}, {ModeTraining, KindTraining}, {ModeWatch, KindWatch}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        key[KEY_ESC] = 0;
+        game.mode = c.mode;
+        arcade.step = StepSelect;
+        ticks(3);
+        EXPECT_EQ(game.mode, c.mode);
+        EXPECT_EQ(arcade.kind, c.kind);
+        key[KEY_ESC] = 1;
+        ticks(1);  // the select step hands over the leave step
+        EXPECT_EQ(game.mode, c.mode);
+        EXPECT_EQ(arcade.step, StepLeave);
+        ticks(1);
+        EXPECT_EQ(game.mode, ModeTitle);
+        EXPECT_EQ(arcade.step, StepSelect);
+    }
+    key[KEY_ESC] = 0;
 }
 
 TEST_F(Shell, AnUnknownModeShowsItsMessageAndEndsTheProgram) {

@@ -128,9 +128,9 @@ cp "$work/cfg.kept" "$game/data/vostri.cfg"
 
 head -c 200 "$vrp" >"$work/cut.vrp"
 refused cut "vostri: can't read the replay $work/cut.vrp: it is cut short" --replay "$work/cut.vrp"
-printf '\2\0\0\0VOSTRIRP' >"$work/v2.vrp"
-refused version "vostri: can't read the replay $work/v2.vrp: unknown version 2 (this game reads version 1)" \
-  --replay "$work/v2.vrp"
+printf '\3\0\0\0VOSTRIRP' >"$work/v3.vrp"
+refused version "vostri: can't read the replay $work/v3.vrp: unknown version 3 (this game reads versions 1 to 2)" \
+  --replay "$work/v3.vrp"
 refused missing "vostri: can't read the replay $work/none.vrp: No such file or directory" --replay "$work/none.vrp"
 
 (cd "$game" && "$bin" --headless --replay "$vrp" --seed 3 >/dev/null 2>"$work/options.err")
