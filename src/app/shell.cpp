@@ -126,6 +126,7 @@ constexpr HoldRow hold_table[] = {
     {&Game::hold_shift_f2, [] { return shift_held() && key[KEY_F2]; }},
     {&Game::hold_ctrl_s, [] { return ctrl_held() && key[KEY_S]; }},
     {&Game::hold_ctrl_l, [] { return ctrl_held() && key[KEY_L]; }},
+    {&Game::hold_r, [] { return key[KEY_R] != 0; }},
 };
 
 bool create_buffers() {

@@ -87,6 +87,7 @@ struct Game {
     int32_t hold_shift_f2 = 0;
     int32_t hold_ctrl_s = 0;
     int32_t hold_ctrl_l = 0;
+    int32_t hold_r = 0;  // watch's select screen: picks at random
     int32_t mode = 0;               // GameMode; start-up sets ModeFirstStart
     uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
     int32_t ticks_per_second = 60;  // fixed logic rate
