@@ -142,6 +142,7 @@ constexpr HoldRow hold_table[] = {
     {&Game::hold_f5, [] { return key[KEY_F5] != 0; }},
     {&Game::hold_f6, [] { return key[KEY_F6] != 0; }},
     {&Game::hold_f7, [] { return key[KEY_F7] != 0; }},
+    {&Game::hold_r, [] { return key[KEY_R] != 0; }},
 };
 
 bool create_buffers() {

@@ -80,6 +80,47 @@ bool choose_fight_stage(const std::string& name) {
     return true;
 }
 
+// What the sides and the stage were picked as; a match's end clears the sides.
+struct Picks {
+    int32_t choice[2] = {-1, -1};
+    int32_t palette[2] = {0, 0};
+    RosterEntry* entry[2] = {nullptr, nullptr};
+    const Stage* stage = nullptr;
+};
+
+Picks current_picks() {
+    Picks picks;
+    const Player* sides[2] = {&P1, &P2};
+    for (int i = 0; i < 2; ++i) {
+        picks.choice[i] = sides[i]->choice;
+        picks.palette[i] = sides[i]->palette;
+        picks.entry[i] = sides[i]->roster_entry;
+    }
+    picks.stage = camera.stage;
+    return picks;
+}
+
+void put_on_sides(const Picks& picks) {
+    Player* sides[2] = {&P1, &P2};
+    for (int i = 0; i < 2; ++i) {
+        sides[i]->choice = picks.choice[i];
+        sides[i]->palette = picks.palette[i];
+        sides[i]->roster_entry = picks.entry[i];
+    }
+}
+
+// Watch plays its picks again and again: to the versus screen with the same sides and the
+// stage set up anew; back to the select screen when the stage is not the roster's.
+ArcadeStep watch_again(const Picks& picks) {
+    for (StageSlot& slot : Roster.stages) {
+        if (!slot.stage || slot.stage.get() != picks.stage) continue;
+        put_on_sides(picks);
+        choose_stage(*slot.stage, slot.file);
+        return StepVersus;
+    }
+    return StepSelect;
+}
+
 }  // namespace
 
 // The characters and the stage of a --fight set-up, with their palettes.
@@ -114,12 +155,13 @@ ArcadeStep select_tick_standin(Game& g) {
     if (fight_setup.pending && fight_setup.stage) {
         fight_setup.pending = false;
         arcade.kind = fight_setup.kind;
-        Player* sides[2] = {&P1, &P2};
+        Picks picks;
         for (int i = 0; i < 2; ++i) {
-            sides[i]->choice = fight_setup.cell[i];
-            sides[i]->palette = fight_setup.palette[i];
-            sides[i]->roster_entry = fight_setup.side[i];
+            picks.choice[i] = fight_setup.cell[i];
+            picks.palette[i] = fight_setup.palette[i];
+            picks.entry[i] = fight_setup.side[i];
         }
+        put_on_sides(picks);
         choose_stage(*fight_setup.stage, fight_setup.stage_file);
         return StepVersus;
     }
@@ -159,14 +201,18 @@ int arcade_logic(Game& g) {
         case StepVersus:
             arcade.step = versus_tick(g);
             break;
-        case StepFight:
+        case StepFight: {
+            const Picks picks = current_picks();
             arcade.step = fight_tick(g);
             // A --fight run is one match unless the shell's hook has another one follow.
             if (arcade.step == StepSelect && arcade.fight_run) {
                 if (!fight_run_hooks.next_match || !fight_run_hooks.next_match()) return ModeLeave;
                 fight_setup.pending = true;
+            } else if (arcade.step == StepSelect && arcade.kind == KindWatch) {
+                arcade.step = watch_again(picks);
             }
             break;
+        }
         case StepLeave:
             g.hold_esc++;
             select_reset();

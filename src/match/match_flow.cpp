@@ -225,7 +225,7 @@ ArcadeStep round_end_phase() {
     save_learning_data();
     match_reset();
     camera_reset();
-    select_reset();
+    select_reset(arcade.kind == KindVersus);
     return StepSelect;
 }
 

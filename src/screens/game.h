@@ -90,6 +90,7 @@ struct Game {
     int32_t hold_f5 = 0;  // the training keys
     int32_t hold_f6 = 0;
     int32_t hold_f7 = 0;
+    int32_t hold_r = 0;  // watch's select screen: picks at random
     int32_t mode = 0;               // GameMode; start-up sets ModeFirstStart
     uint8_t quit = 0;               // set by ModeLeave; the loop stops before its next frame
     int32_t ticks_per_second = 60;  // fixed logic rate

@@ -442,7 +442,12 @@ struct SelectScreen {
 extern SelectScreen select_screen;
 
 void select_init();
-void select_reset();
+// The select screen as it starts: no stage chosen, and the cursors on their start cells
+// unless `keep_cursors` (versus players pick again from where they were).
+void select_reset(bool keep_cursors = false);
+// Watch's R: both sides and the stage drawn from the fight's seeded generator; false (nothing
+// picked) when the roster has no character or no stage.
+bool select_at_random();
 void select_clear_side(Player& player);
 // Once per tick in step 600: 600 to stay, 700 when both sides and a stage are chosen, 200
 // to leave.

@@ -1,6 +1,9 @@
 // select_screen.cpp: the character select screen's logic: each side's cursor over the grid,
 // the choice of a character and palette, the stage choice, and the way out to the versus
 // screen or back to the title.
+#include <vector>
+
+#include "fight/fight_random.h"
 #include "fight/player.h"
 #include "fight/player_input.h"
 #include "input/input.h"
@@ -56,16 +59,41 @@ void select_clear_side(Player& player) {
     player.palette = 0;
 }
 
-void select_reset() {
+void select_reset(bool keep_cursors) {
     select_screen.chosen = -1;
-    select_screen.current = Roster.stages.empty() ? -1 : 0;
+    if (!keep_cursors || select_screen.current >= int32_t(Roster.stages.size()))
+        select_screen.current = Roster.stages.empty() ? -1 : 0;
     for (Player* side : {&P1, &P2}) {
         if (!side->cursorstyle) continue;
         const CursorStyle& style = cursor_style(*side);
-        side->row = style.startcell.x;
-        side->col = style.startcell.y;
+        if (!keep_cursors) {
+            side->row = style.startcell.x;
+            side->col = style.startcell.y;
+        }
         side->cursorsprite = motif_sprite(style.active_spr);
     }
+}
+
+bool select_at_random() {
+    std::vector<int32_t> cells, stages;
+    for (int32_t cell = 0; cell < Roster.count; ++cell)
+        if (cell_has_character(cell)) cells.push_back(cell);
+    for (size_t slot = 0; slot < Roster.stages.size(); ++slot)
+        if (Roster.stages[slot].stage) stages.push_back(int32_t(slot));
+    if (cells.empty() || stages.empty()) return false;
+    for (Player* side : {&P1, &P2}) {
+        side->choice = cells[size_t(fight_rand()) % cells.size()];
+        // The same character twice is told apart by its colours.
+        side->palette = side == &P2 && P1.choice == P2.choice ? 2 : 1;
+        const int32_t columns = Motif.select.columns > 0 ? Motif.select.columns : 1;
+        side->row = side->choice / columns;
+        side->col = side->choice % columns;
+        if (side->cursorstyle) side->cursorsprite = motif_sprite(cursor_style(*side).done_spr);
+    }
+    select_screen.chosen = stages[size_t(fight_rand()) % stages.size()];
+    select_screen.current = select_screen.chosen;
+    play_motif_sound(Motif.select.stage_done_snd);
+    return true;
 }
 
 void select_init() {
@@ -154,6 +182,7 @@ int select_tick(Game& g) {
     update_input(P1, tick_keys[0]);
     update_input(P2, tick_keys[training ? 0 : 1]);
     bg_tick(Motif.select_bg);
+    if (g.mode == ModeWatch && g.hold_r == 1) select_at_random();
     if (training)
         training_select_tick();
     else

@@ -167,13 +167,14 @@ TEST_F(Shell, SystemKeysCountOnlyTheirOwnCondition) {
         {{KEY_RCONTROL, KEY_S}, {&Game::hold_ctrl_s}},
         {{KEY_RCONTROL, KEY_L}, {&Game::hold_ctrl_l}},
         {{KEY_S}, {}},
+        {{KEY_R}, {&Game::hold_r}},
     };
     const Counter all[] = {&Game::hold_enter,     &Game::hold_esc,    &Game::hold_ctrl_c,
                            &Game::hold_ctrl_d,    &Game::hold_down,   &Game::hold_space,
                            &Game::hold_up,        &Game::hold_v,      &Game::hold_p,
                            &Game::hold_alt_enter, &Game::hold_f1,     &Game::hold_scroll_lock,
                            &Game::hold_shift_f1,  &Game::hold_shift_f2, &Game::hold_ctrl_s,
-                           &Game::hold_ctrl_l};
+                           &Game::hold_ctrl_l,    &Game::hold_r};
     for (size_t n = 0; n < cases.size(); n++) {
         const Case& c = cases[n];
         Game g;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/fight_random.h"
 #include "fight/player_input.h"
 #include "../stage/sprite_fixture.h"
 #include "app/app.h"
@@ -214,19 +215,96 @@ protected:
         game.mode = 0;
         SelectTest::TearDown();
     }
-    // One select tick with these keyboard keys down.
-    int tick(std::initializer_list<int> codes, int32_t esc = 0) {
+    // One select tick of `mode` with these keyboard keys down.
+    int tick(std::initializer_list<int> codes, int32_t esc = 0, int32_t r = 0) {
         release_all();
         for (int code : codes) hold(code);
         tick_keys[0] = sample_keys(P1.keymap, key);
         tick_keys[1] = sample_keys(P2.keymap, key);
         Game g;
-        g.mode = ModeArcade;
+        g.mode = mode;
         g.hold_esc = esc;
+        g.hold_r = r;
         return select_tick(g);
     }
     KeyMap p1_map, p2_map;
+    GameMode mode = ModeArcade;
 };
+
+// Training is one player's: its keys pick the fighter, then move player 2's cursor and pick
+// the dummy, then move the stage once per press; player 2's own keys do nothing.
+TEST_F(SelectFlow, TrainingPlayerOnePicksTheFighterThenTheDummy) {
+    mode = ModeTraining;
+    EXPECT_EQ(tick({KEY_A}), StepSelect);
+    EXPECT_EQ(P1.choice, 0);
+    EXPECT_EQ(P2.choice, -1);
+    EXPECT_EQ(tick({KEY_A}), StepSelect);  // still held: not a pick of the dummy
+    EXPECT_EQ(P2.choice, -1);
+    EXPECT_EQ(tick({KEY_L, KEY_COMMA}), StepSelect);  // player 2's keys
+    EXPECT_EQ(P2.col, 1);
+    EXPECT_EQ(P2.choice, -1);
+    EXPECT_EQ(tick({KEY_RIGHT}), StepSelect);
+    EXPECT_EQ(P2.col, 2);
+    EXPECT_EQ(P1.col, 0);
+    EXPECT_EQ(tick({KEY_A}), StepSelect);
+    EXPECT_EQ(P2.choice, 2);
+    EXPECT_EQ(P2.palette, 4);
+    EXPECT_EQ(tick({KEY_RIGHT}), StepSelect);
+    EXPECT_EQ(select_screen.current, 1);
+    EXPECT_EQ(tick({KEY_ENTER}), StepVersus);
+    EXPECT_EQ(P1.roster_entry, &Roster.entries[0]);
+    EXPECT_EQ(P2.roster_entry, &Roster.entries[2]);
+}
+
+// Watch's R picks both sides and the stage from the seeded generator: a seed picks the same
+// again; other modes ignore R, and a roster without stages gives nothing to pick.
+TEST_F(SelectFlow, WatchPicksAtRandomFromTheSeededGenerator) {
+    const FightRandom saved = fight_random;
+    EXPECT_EQ(tick({}, 0, 1), StepSelect);  // the arcade
+    EXPECT_EQ(P1.choice, -1);
+    mode = ModeWatch;
+    std::vector<int32_t> first;
+    for (int run = 0; run < 2; ++run) {
+        select_clear_side(P1);
+        select_clear_side(P2);
+        select_reset();
+        fight_random_seed(fight_random, 5);
+        ASSERT_EQ(tick({}, 0, 1), StepVersus);
+        const std::vector<int32_t> picks = {P1.choice, P2.choice, select_screen.chosen, P1.palette, P2.palette};
+        EXPECT_GE(P1.choice, 0);
+        EXPECT_LE(P1.choice, 2);
+        EXPECT_GE(P2.choice, 0);
+        EXPECT_LE(P2.choice, 2);
+        EXPECT_EQ(P1.col, P1.choice);  // the cursors show the picks
+        EXPECT_EQ(P2.col, P2.choice);
+        EXPECT_NE(P1.choice == P2.choice ? P1.palette : 0, P2.palette) << "a mirror match has other colours";
+        if (run == 0) first = picks;
+        EXPECT_EQ(picks, first);
+    }
+    select_clear_side(P1);
+    select_clear_side(P2);
+    Roster.stages.clear();
+    select_reset();
+    EXPECT_FALSE(select_at_random());
+    EXPECT_EQ(P1.choice, -1);
+    fight_random = saved;
+}
+
+// After a versus match the players pick again from where their cursors were.
+TEST_F(SelectFlow, AResetKeepingTheCursorsLeavesThemWhereTheyWere) {
+    tick({KEY_RIGHT, KEY_L});
+    ASSERT_EQ(P1.col, 1);
+    ASSERT_EQ(P2.col, 2);
+    tick({KEY_A});
+    select_clear_side(P1);
+    select_reset(true);
+    EXPECT_EQ(P1.col, 1);
+    EXPECT_EQ(P2.col, 2);
+    EXPECT_EQ(P1.cursorsprite, find_sprite(Motif.sprites, 10, 0));
+    select_reset();
+    EXPECT_EQ(P1.col, 0);
+    EXPECT_EQ(P2.col, 1);
+}
 
 TEST_F(SelectFlow, BothSidesAndAStageLeadToTheVersusScreen) {
     EXPECT_EQ(tick({}), StepSelect);
