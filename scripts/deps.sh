@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need, if missing,
 # and any further packages named as arguments.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config liballegro4-dev libgtest-dev libbenchmark-dev xvfb xdotool espeak-ng
+pkgs=(cmake ninja-build g++ pkg-config liballegro4-dev libenet-dev libgtest-dev libbenchmark-dev xvfb xdotool espeak-ng
       clang libclang-rt-14-dev "$@")
 missing=()
 for p in "${pkgs[@]}"; do
