@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
 
@@ -35,6 +36,14 @@ struct SampleStart {
 // Starts the sample and logs it. Volume and pan are held to the mixer's 0..255 and loop to 0 or
 // 1; a null archive, a pair it lacks or a rate of 0 or below starts nothing.
 void start_sample(const SampleStart& sample);
+// start_sample in its two halves, for a caller that starts sounds at once and logs them later
+// (online play logs a tick's sounds once the tick is final): the log line alone, the sound alone.
+void log_sample(const SampleStart& sample);
+void play_sample_unlogged(const SampleStart& sample);
+// Stops every voice of the sample a start played (a sound a corrected tick no longer makes).
+void stop_sample_start(const SampleStart& sample);
+// While `into` is set, start_sample appends to it and neither plays nor logs; null ends that.
+void set_sample_capture(std::vector<SampleStart>* into);
 // A sound of an archive (menus, character select, announcements) at the base volume, centred,
 // at its own rate, once.
 SampleStart archive_sample(const SoundArchive* archive, int32_t group, int32_t number);
