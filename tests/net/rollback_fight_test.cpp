@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "../audio/sound_fixture.h"
+#include "app/app.h"
 #include "audio/audio.h"
 #include "character/character.h"
 #include "fight/fight.h"
@@ -66,14 +68,11 @@ std::vector<std::string> read_lines(const std::string& path) {
     return out;
 }
 
-// What the state log and the desync check would see after a tick.
+// The state log's line of the tick, as the game writes it, and the desync check's checksum.
 std::string state_line(int64_t tick) {
-    char text[200];
-    std::snprintf(text, sizeof text, "%lld %d %d %d %d | %d %d %d %.3f %.3f | %d %d %d %.3f %.3f | %016llx",
-                  static_cast<long long>(tick), int(match.phase), match.round_no, match.p1_wins, match.p2_wins,
-                  P1.stateno, P1.life, P1.power, double(P1.x_pos), double(P1.y_pos), P2.stateno, P2.life, P2.power,
-                  double(P2.x_pos), double(P2.y_pos), static_cast<unsigned long long>(fight_checksum()));
-    return text;
+    char sum[24];
+    std::snprintf(sum, sizeof sum, " # %016llx", static_cast<unsigned long long>(fight_checksum()));
+    return state_log_line(1 + tick) + sum;
 }
 
 class RollbackFight : public testing::Test {
@@ -190,16 +189,21 @@ TEST_P(RollbackFightMatch, ConfirmedTicksEqualTheOfflineRun) {
     const std::vector<std::string> offline_sounds = read_lines(log_path_);
     ASSERT_GT(offline_sounds.size(), 10u) << "the match made too few sounds to tell anything";
     ASSERT_TRUE(hit) << "nobody was hit";
+    ASSERT_TRUE(fight_match_ending()) << "the match did not end in " << MaxTicks << " ticks";
+    // A few ticks past the end: the match's end is the caller's to run, so they change nothing.
+    constexpr int64_t PastEnd = 3;
 
     // Online: the local side's keys are known at once, the remote side's come late.
     fight_restore(start);
     open_log();
     std::vector<std::string> online;
+    std::vector<bool> match_over;
     FightRollbackHooks hooks;
     hooks.state_line = state_line;
     hooks.on_confirmed = [&](const ConfirmedFightTick& c) {
         ASSERT_EQ(c.tick, int64_t(online.size()));
         online.push_back(*c.state_line);
+        match_over.push_back(c.match_over);
     };
     RollbackConfig config;
     config.local_side = nc.local_side;
@@ -214,9 +218,10 @@ TEST_P(RollbackFightMatch, ConfirmedTicksEqualTheOfflineRun) {
     std::vector<Arrival> in_flight;
     int64_t remote_sent = 0;  // the remote side knows its keys up to here
     int frame = 0;
-    for (; frame < ticks * 20 && session.confirmed_ticks() < ticks; ++frame) {
+    const int64_t online_ticks = ticks + PastEnd;
+    for (; frame < online_ticks * 20 && session.confirmed_ticks() < online_ticks; ++frame) {
         // The remote side sends every key word not yet acknowledged; some packets are lost.
-        remote_sent = std::min(ticks, int64_t(frame) + nc.delay + 1);
+        remote_sent = std::min(online_ticks, int64_t(frame) + nc.delay + 1);
         if (int(rng() % 100) >= nc.loss_percent) {
             const int due = frame + int(rng() % unsigned(nc.max_latency + 1));
             for (int64_t t = session.remote_ticks_known(); t < remote_sent; ++t) in_flight.push_back({due, t});
@@ -231,13 +236,20 @@ TEST_P(RollbackFightMatch, ConfirmedTicksEqualTheOfflineRun) {
             }
         }
         if (session.wants_local_input()) session.add_local_input(truth(nc.local_side, session.local_ticks_known()));
-        if (session.current_tick() < ticks)
+        if (session.current_tick() < online_ticks)
             session.advance();
         else
             session.settle();
     }
-    ASSERT_EQ(int64_t(online.size()), ticks) << "stalled at frame " << frame;
-    for (int64_t t = 0; t < ticks; ++t) ASSERT_EQ(online[size_t(t)], offline[size_t(t)]) << "tick " << t;
+    ASSERT_EQ(int64_t(online.size()), online_ticks) << "stalled at frame " << frame;
+    for (int64_t t = 0; t < ticks; ++t) {
+        ASSERT_EQ(online[size_t(t)], offline[size_t(t)]) << "tick " << t;
+        ASSERT_FALSE(match_over[size_t(t)]) << "tick " << t;
+    }
+    for (int64_t t = ticks; t < online_ticks; ++t) {
+        EXPECT_TRUE(match_over[size_t(t)]) << "tick " << t;
+        EXPECT_EQ(online[size_t(t)], state_line(t)) << "tick " << t;
+    }
     EXPECT_EQ(read_lines(log_path_), offline_sounds);
     if (nc.max_latency > 0) {
         EXPECT_GT(session.figures().rollbacks, 0);
