@@ -11,6 +11,12 @@
 // them: its results are final and the game is told so, in tick order, once per tick.
 //
 // The game is reached through RollbackGame only, so a toy game can stand in for the fight.
+//
+// A frame of online play, in this order: hand every arrived remote input to add_remote_input;
+// if wants_local_input(), add the keys sampled this frame; advance() (Waiting: draw the frame
+// and try again next frame); send the peer local_input(t) for every t from the last tick it
+// acknowledged up to local_ticks_known(), with remote_ticks_known() as this side's
+// acknowledgement.
 #pragma once
 #include <array>
 #include <cstdint>
