@@ -1,0 +1,81 @@
+// transport.h: one online session's link to the other side, over ENet. The host binds to the
+// port it is given and takes one peer; the joining side connects to ADDRESS:PORT. Inputs go on
+// channel 0, unreliable (each Inputs message repeats what the other side has not acknowledged);
+// every other message on channel 1, reliable and in order. Packets are checksummed by ENet, and
+// ENet ties a peer to its address, so a packet from any other address never reaches the session.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/messages.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+constexpr uint32_t DefaultNetTimeoutMs = 5000;
+
+enum class NetEventKind : uint8_t {
+    Connected,     // the link is up; messages may be sent
+    Message,       // `message` arrived
+    Disconnected,  // the other side closed the link, or a connection could not be made
+    TimedOut,      // nothing heard from the other side for the timeout
+    Refused,       // (host) a second peer tried to connect and was turned away; the session goes on
+    Malformed,     // the other side sent bytes that decode to no message; the link is closed
+};
+
+struct NetEvent {
+    NetEventKind kind = NetEventKind::Connected;
+    NetMessage message;  // for Message
+    std::string text;    // what to tell the player, for every kind but Message
+};
+
+struct NetHostDeleter {
+    void operator()(_ENetHost* host) const;
+};
+
+// Plain record; use the functions below. Not copyable (it owns the ENet host).
+struct NetSession {
+    std::unique_ptr<_ENetHost, NetHostDeleter> host;
+    _ENetPeer* peer = nullptr;   // the session's one peer, once there (ENet's, not owned)
+    bool hosting = false;
+    bool connected = false;
+    bool ended = false;          // after Disconnected, TimedOut, Malformed or net_close
+    uint32_t timeout_ms = DefaultNetTimeoutMs;
+    uint32_t heard_ms = 0;       // ENet time the other side was last heard (or the join began)
+    uint32_t ack_stamp = 0;      // the peer's last acknowledgement time, as last seen
+    std::string peer_name;       // ADDRESS:PORT of the other side, for messages
+    uint64_t bytes_sent = 0;     // UDP payload bytes, ENet's headers included
+    uint64_t bytes_received = 0;
+};
+
+// transport.cpp
+
+// Opens a host on `port` (0: a free port, see net_port) of `bind_address` ("" or "*": every
+// address, "127.0.0.1": loopback only). False, with the reason in error, when ENet cannot start
+// or the address or port cannot be bound.
+bool net_host(NetSession& session, const std::string& bind_address, uint16_t port, uint32_t timeout_ms,
+              std::string& error);
+// Starts connecting to address:port (a name or a dotted address); Connected, Disconnected or
+// TimedOut follows from net_poll. False, with the reason, when the address does not resolve.
+bool net_join(NetSession& session, const std::string& address, uint16_t port, uint32_t timeout_ms,
+              std::string& error);
+// The port the host is bound to; 0 before net_host.
+uint16_t net_port(const NetSession& session);
+
+// Queues the message for the other side (it leaves at the next net_poll). False when there is
+// no connected peer or the message cannot be encoded.
+bool net_send(NetSession& session, const NetMessage& message);
+
+// Sends what is queued and appends what happened since the last call to `events`, waiting up to
+// wait_ms for the first of them (0: never waits). After an event that ends the session, nothing
+// more is sent or received.
+void net_poll(NetSession& session, std::vector<NetEvent>& events, uint32_t wait_ms = 0);
+
+// ENet's mean round-trip time to the peer in ms; 0 without one.
+uint32_t net_round_trip_ms(const NetSession& session);
+
+// Sends a Bye with the reason (when connected), gives it a moment to leave and closes the link.
+// The session is ended; a later net_host or net_join may reuse the record.
+void net_close(NetSession& session, const std::string& reason);
