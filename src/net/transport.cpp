@@ -78,6 +78,10 @@ bool open_host(NetSession& session, const ENetAddress* address, std::size_t peer
         return refuse(session, error,
                       address ? "cannot bind port " + std::to_string(address->port) : "cannot open a network host");
     session.host->checksum = enet_crc32;
+    // Packets a little past the decoder's cap still arrive, to be reported as oversized; ENet
+    // drops anything bigger before gathering it, so a peer cannot make it hold megabytes.
+    session.host->maximumPacketSize = 4 * MaxNetMessageBytes;
+    session.host->maximumWaitingData = 16 * MaxNetMessageBytes;
     session.timeout_ms = std::max<uint32_t>(timeout_ms, 1);
     session.heard_ms = enet_time_get();
     return true;

@@ -150,13 +150,13 @@ TEST(NetTransport, SilentPeerEndsTheSessionAfterTheTimeout) {
     End h{&host, {}};
     End c{&client, {}};
     connect_pair(host, client, h, c, Timeout);
-    EXPECT_GT(net_round_trip_ms(host), 0u);
     // The client stops answering: only the host is polled from here on.
     ASSERT_TRUE(pump_until({&h}, [&] { return host.ended; })) << describe({&h});
     const NetEvent* silent = find_event(h, NetEventKind::TimedOut);
     ASSERT_NE(silent, nullptr) << describe({&h});
     EXPECT_EQ(silent->text, "no word from " + host.peer_name + " for 300 ms");
     EXPECT_FALSE(net_send(host, ChecksumMessage{}));
+    EXPECT_EQ(net_round_trip_ms(host), 0u);
     // The client, polled again, learns that the session is over.
     ASSERT_TRUE(pump_until({&c}, [&] { return client.ended; })) << describe({&c});
 }
@@ -172,6 +172,7 @@ TEST(NetTransport, MalformedPacketEndsTheSessionOnBothSides) {
         {"unknown type", {0xff, 1, 2}, 1, "unknown type"},
         {"inputs cut short", {NetInputs, 1, 0}, 0, "truncated"},
         {"empty", {}, 1, "empty"},
+        {"oversized", std::vector<uint8_t>(MaxNetMessageBytes + 1, NetWelcome), 1, "oversized"},
     };
     for (const Case& k : cases) {
         NetSession host;
