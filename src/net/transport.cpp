@@ -149,6 +149,33 @@ bool silent_too_long(NetSession& session) {
 
 }  // namespace
 
+bool parse_net_port(std::string_view text, uint16_t& port) {
+    if (text.empty() || text.size() > 5) return false;
+    uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + uint32_t(c - '0');
+    }
+    if (value == 0 || value > 65535) return false;
+    port = uint16_t(value);
+    return true;
+}
+
+bool split_peer_address(std::string_view text, std::string& address, uint16_t& port) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const std::string_view name = text.substr(0, colon);
+    for (const char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '.' && c != '-') return false;
+    }
+    uint16_t value = 0;
+    if (!parse_net_port(text.substr(colon + 1), value)) return false;
+    address.assign(name);
+    port = value;
+    return true;
+}
+
 void NetHostDeleter::operator()(_ENetHost* host) const { enet_host_destroy(host); }
 
 bool net_host(NetSession& session, const std::string& bind_address, uint16_t port, uint32_t timeout_ms,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/messages.h"
@@ -51,6 +52,12 @@ struct NetSession {
 };
 
 // transport.cpp
+
+// A port as --host and --join write it: decimal digits only, 1 to 65535. False otherwise.
+bool parse_net_port(std::string_view text, uint16_t& port);
+// ADDRESS:PORT as --join writes it: a host name or dotted address (letters, digits, '.', '-')
+// and a port as above. False, with address and port untouched, otherwise.
+bool split_peer_address(std::string_view text, std::string& address, uint16_t& port);
 
 // Opens a host on `port` (0: a free port, see net_port) of `bind_address` ("" or "*": every
 // address, "127.0.0.1": loopback only). False, with the reason in error, when ENet cannot start

@@ -68,6 +68,43 @@ void connect_pair(NetSession& host, NetSession& client, End& h, End& c, uint32_t
     EXPECT_NE(find_event(c, NetEventKind::Connected)->text.find("connected to 127.0.0.1:"), std::string::npos);
 }
 
+TEST(NetAddressText, PortsAndPeerAddressesAsTheCommandLineWritesThem) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* address;
+        uint16_t port;
+    };
+    const std::vector<Case> cases = {
+        {"127.0.0.1:7000", true, "127.0.0.1", 7000},
+        {"play-host.example.org:1", true, "play-host.example.org", 1},
+        {"localhost:65535", true, "localhost", 65535},
+        {"localhost:65536", false, "", 0},
+        {"localhost:0", false, "", 0},
+        {"localhost:", false, "", 0},
+        {"localhost:+80", false, "", 0},
+        {"localhost:8080x", false, "", 0},
+        {"localhost:000080", false, "", 0},
+        {":7000", false, "", 0},
+        {"localhost", false, "", 0},
+        {"local host:7000", false, "", 0},
+        {"a:b:7000", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string address = "kept";
+        uint16_t port = 9;
+        EXPECT_EQ(split_peer_address(c.text, address, port), c.ok) << c.text;
+        EXPECT_EQ(address, c.ok ? c.address : "kept") << c.text;
+        EXPECT_EQ(port, c.ok ? c.port : 9) << c.text;
+    }
+    uint16_t port = 0;
+    EXPECT_TRUE(parse_net_port("7000", port));
+    EXPECT_EQ(port, 7000);
+    for (const char* bad : {"", "0", "65536", "-1", "70 00", "99999999999"}) EXPECT_FALSE(parse_net_port(bad, port)) << bad;
+    EXPECT_EQ(port, 7000);
+}
+
 TEST(NetTransport, LoopbackSessionCarriesMessagesRefusesAThirdAndSeesTheLeave) {
     NetSession host;
     NetSession client;
