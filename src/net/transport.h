@@ -17,13 +17,17 @@ struct _ENetPeer;
 
 constexpr uint32_t DefaultNetTimeoutMs = 5000;
 
+// What net_poll reports; the texts are the ones given in `NetEvent::text`.
 enum class NetEventKind : uint8_t {
-    Connected,     // the link is up; messages may be sent
-    Message,       // `message` arrived
-    Disconnected,  // the other side closed the link, or a connection could not be made
-    TimedOut,      // nothing heard from the other side for the timeout
-    Refused,       // (host) a second peer tried to connect and was turned away; the session goes on
-    Malformed,     // the other side sent bytes that decode to no message; the link is closed
+    Connected,     // the link is up, messages may be sent: "A:P joined" (host), "connected to A:P"
+    Message,       // `message` arrived, whole and checked
+    Disconnected,  // ends the session: "A:P left", "A:P already has a player" (a joining side
+                   // turned away, after its Connected), "could not connect to A:P", "network error"
+    TimedOut,      // ends the session: "no word from A:P for N ms", "no answer from A:P" (a join)
+    Refused,       // (host) "refused a connection from A:P": another peer, turned away; the
+                   // session goes on
+    Malformed,     // ends the session: "malformed packet from A:P (REASON)", REASON as
+                   // net_decode_error_text gives it; the other side is told to disconnect
 };
 
 struct NetEvent {
@@ -60,12 +64,13 @@ bool parse_net_port(std::string_view text, uint16_t& port);
 bool split_peer_address(std::string_view text, std::string& address, uint16_t& port);
 
 // Opens a host on `port` (0: a free port, see net_port) of `bind_address` ("" or "*": every
-// address, "127.0.0.1": loopback only). False, with the reason in error, when ENet cannot start
-// or the address or port cannot be bound.
+// address, "127.0.0.1": loopback only). False, with the reason in error ("bad address X",
+// "cannot bind port N", "ENet could not start"), when it cannot.
 bool net_host(NetSession& session, const std::string& bind_address, uint16_t port, uint32_t timeout_ms,
               std::string& error);
 // Starts connecting to address:port (a name or a dotted address); Connected, Disconnected or
-// TimedOut follows from net_poll. False, with the reason, when the address does not resolve.
+// TimedOut follows from net_poll. False, with the reason, when the address does not resolve
+// ("cannot resolve X").
 bool net_join(NetSession& session, const std::string& address, uint16_t port, uint32_t timeout_ms,
               std::string& error);
 // The port the host is bound to; 0 before net_host.
@@ -83,6 +88,7 @@ void net_poll(NetSession& session, std::vector<NetEvent>& events, uint32_t wait_
 // ENet's mean round-trip time to the peer in ms; 0 without one.
 uint32_t net_round_trip_ms(const NetSession& session);
 
-// Sends a Bye with the reason (when connected), gives it a moment to leave and closes the link.
-// The session is ended; a later net_host or net_join may reuse the record.
+// Sends a Bye with the reason (when connected) and disconnects, waiting (at most a second) for the
+// other side to acknowledge, so that it gets the reason before its Disconnected. The session is
+// ended; a later net_host or net_join may reuse the record.
 void net_close(NetSession& session, const std::string& reason);
