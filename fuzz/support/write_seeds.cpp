@@ -1,12 +1,14 @@
 // write_seeds.cpp: vostri_fuzz_seeds OUTDIR writes small, well-formed binary seeds (a sprite
 // archive with links, shared palettes and a 24-bit image; its PCX images; a sound archive
-// with cut sounds; 8- and 16-bit WAV files; a replay of two matches) into OUTDIR/<harness>/.
+// with cut sounds; 8- and 16-bit WAV files; a replay of two matches; one online message of each
+// kind) into OUTDIR/<harness>/.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/replay.h"
 #include "input/input.h"
+#include "net/messages.h"
 #include "sample_content.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +54,29 @@ bool put(const fs::path& dir, const std::string& name, const Bytes& bytes) {
     return write_file((dir / name).string(), bytes);
 }
 
+// One message of each kind, as a session sends them.
+bool put_net_messages(const fs::path& dir) {
+    const NetMessage messages[] = {
+        InputsMessage{.first_tick = 120, .words = {0, 0x11, 0x8000}, .ack = 118},
+        HelloMessage{.engine_version = "1.0",
+                     .content = {{"chars/kfm/kfm.def", 0x1122334455667788ull}, {"stages/dojo.def", 9}},
+                     .config_hash = 0xabcdef,
+                     .seed = 7},
+        WelcomeMessage{},
+        RefuseMessage{"configuration differs"},
+        ChoiceMessage{.character = {"kfm", "kfm"}, .palette = {1, 2}, .stage = "stages/dojo.def", .kind = 1},
+        ChecksumMessage{.tick = 60, .value = 0x0102030405060708ull},
+        ByeMessage{"quit"},
+    };
+    bool ok = true;
+    for (const NetMessage& message : messages) {
+        std::vector<uint8_t> bytes;
+        ok = encode_message(message, bytes) && ok;
+        ok = put(dir, "type" + std::to_string(int(message_type(message))) + ".bin", bytes) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +98,7 @@ int main(int argc, char** argv) {
     ok = put(out / "pcx", "truecolour.pcx", encode_pcx24(5, 4, rgb)) && ok;
 
     ok = put(out / "replay", "sample.vrp", replay_encode(sample_replay())) && ok;
+    ok = put_net_messages(out / "net_messages") && ok;
 
     ok = put(out / "wav", "mono8.wav", encode_wav(8, 1, 11025, Bytes(24, 0x90))) && ok;
     ok = put(out / "wav", "stereo16.wav", encode_wav16(2, 44100, {100, -100, 2000, -2000, 32767, -32768})) && ok;

@@ -13,6 +13,7 @@ namespace {
 ConfigRecord config_storage;
 
 constexpr std::int32_t NoLimit = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t MaxPeerWidth = 253;  // the longest host name DNS carries
 
 bool file_exists(std::string_view path) {
     return !path.empty() && file_size_ex(std::string(path).c_str()) > 0;
@@ -59,6 +60,18 @@ void read_cda_device(void* record, const KeyRow&, std::string_view rest, const K
     if (value.size() == 3 && is_letter(value[0]) && value[1] == ':' && value[2] == '\\') {
         static_cast<ConfigRecord*>(record)->CDADevice.assign(value);
     }
+}
+
+// A host name or a dotted address: letters, digits, '.' and '-', as a resolver takes them.
+void read_netplay_peer(void* record, const KeyRow& row, std::string_view rest, const KeyContext& context) {
+    const std::string_view value = skip_equals(rest);
+    bool ok = !value.empty() && value.size() <= MaxPeerWidth;
+    for (const char c : value) ok = ok && (is_letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '-');
+    if (!ok) {
+        refuse_key(row, context, KeyRefusal::Illegal, value);
+        return;
+    }
+    static_cast<ConfigRecord*>(record)->NetplayPeer.assign(value);
 }
 
 constexpr KeyWord GameTypes[] = {{"VS", 0}};
@@ -167,6 +180,14 @@ constexpr KeyRow InputKeys[] = {
     checked<&R::ForceFeedback>("ForceFeedback", 0, 1),
 };
 
+constexpr KeyRow NetplayKeys[] = {
+    custom("Peer", read_netplay_peer, "host name or address"),
+    checked<&R::NetplayPort>("Port", 0, 65535),
+    checked<&R::NetplayInputDelay>("InputDelay", 0, 4),
+    checked<&R::NetplayPredictionWindow>("PredictionWindow", 1, 30),
+    checked<&R::NetplayTimeout>("Timeout", 100, 600000),
+};
+
 // The key sections share one list of names; the index is the array slot. The joystick
 // sections stop after Start, and the reserved slot is never named by the file.
 constexpr std::string_view KeySlotNames[ConfigKeyCount] = {
@@ -202,6 +223,7 @@ const ConfigSection ConfigSections[ConfigSectionCount] = {
     {SectionP2Keys, "P2 KEYS", P2KeysKeys},
     {SectionP1Joystick, "P1 JOYSTICK", P1JoystickKeys},
     {SectionP2Joystick, "P2 JOYSTICK", P2JoystickKeys},
+    {SectionNetplay, "NETPLAY", NetplayKeys},
 };
 
 namespace {

@@ -101,6 +101,12 @@ struct ConfigRecord {
     std::uint8_t P2Keys[ConfigKeyCount] = {};
     std::uint8_t P1Joystick[ConfigJoystickCount] = {};
     std::uint8_t P2Joystick[ConfigJoystickCount] = {};
+    // [Netplay]: the online session's settings
+    std::string NetplayPeer;                   // the other side's address, for the title menu's VERSUS
+    std::int32_t NetplayPort = 0;              // 0: none named
+    std::int32_t NetplayInputDelay = 2;        // ticks each side's own inputs wait
+    std::int32_t NetplayPredictionWindow = 8;  // ticks a side may run ahead of the other's inputs
+    std::int32_t NetplayTimeout = 5000;        // ms of silence that end a session
 };
 
 // The keys of each section of the configuration file, as the file lists them.
@@ -109,7 +115,7 @@ struct ConfigSection {
     std::string_view name;  // as messages write it
     std::span<const KeyRow> keys;
 };
-constexpr int ConfigSectionCount = 13;
+constexpr int ConfigSectionCount = 14;
 extern const ConfigSection ConfigSections[ConfigSectionCount];
 
 // Defaults into `out`, then the file. Reports "Can't find configuration file %s"

@@ -22,7 +22,7 @@ constexpr SectionHeader SectionHeaders[] = {
     {SectionMisc, "[Misc]"},             {SectionArcade, "[Arcade]"},
     {SectionInput, "[Input]"},           {SectionP1Keys, "[P1 Keys]"},
     {SectionP2Keys, "[P2 Keys]"},        {SectionP1Joystick, "[P1 Joystick]"},
-    {SectionP2Joystick, "[P2 Joystick]"},
+    {SectionP2Joystick, "[P2 Joystick]"}, {SectionNetplay, "[Netplay]"},
 };
 
 std::string_view section_header(SectionCode code) {

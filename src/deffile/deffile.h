@@ -133,6 +133,7 @@ enum : SectionCode {
     SectionCombo = 150,
     SectionRound = 151,
     SectionWinIcon = 152,
+    SectionNetplay = 153,
 };
 
 // The code of a known header written from the first column, else SectionNone.

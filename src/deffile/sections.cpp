@@ -29,6 +29,7 @@ constexpr HeaderRow WholeLineHeaders[] = {
     {"[p2 keys]", SectionP2Keys},
     {"[p1 joystick]", SectionP1Joystick},
     {"[p2 joystick]", SectionP2Joystick},
+    {"[netplay]", SectionNetplay},
     {"[info]", SectionInfo},
     {"[files]", SectionFiles},
     {"[music]", SectionMusic},

@@ -83,6 +83,10 @@ std::vector<IntKey> integer_keys() {
         {"[Input]", "P1.Joystick.type", "P1.Joystick.type", "INPUT", 0, 23, 0, FIELD(P1JoystickType)},
         {"[Input]", "P2.Joystick.type", "P2.Joystick.type", "INPUT", 0, 23, 0, FIELD(P2JoystickType)},
         {"[Input]", "ForceFeedback", "ForceFeedback", "INPUT", 0, 1, 0, FIELD(ForceFeedback)},
+        {"[Netplay]", "Port", "Port", "NETPLAY", 0, 65535, 0, FIELD(NetplayPort)},
+        {"[Netplay]", "InputDelay", "InputDelay", "NETPLAY", 0, 4, 2, FIELD(NetplayInputDelay)},
+        {"[Netplay]", "PredictionWindow", "PredictionWindow", "NETPLAY", 1, 30, 8, FIELD(NetplayPredictionWindow)},
+        {"[Netplay]", "Timeout", "Timeout", "NETPLAY", 100, 600000, 5000, FIELD(NetplayTimeout)},
     };
     // The four key sections: each named key is one byte slot, 0..255.
     const char* key_names[] = {"Jump", "Crouch", "Left", "Right", "A", "B", "C", "D", "W", "X", "Y", "Z",
@@ -271,6 +275,33 @@ TEST(ConfigFile, WordKeys) {
         EXPECT_EQ(config.Vesamode, c.vesamode) << c.text;
         EXPECT_EQ(config.CDADevice, c.cda_device) << c.text;
         EXPECT_EQ(errors.messages, c.messages) << c.text;
+    }
+}
+
+TEST(ConfigFile, NetplayPeerIsAHostNameOrAddress) {
+    const std::string illegal_peer = "illegal Peer value in configuration file [NETPLAY]";
+    const std::string longest(253, 'a');
+    struct Case {
+        std::string value;
+        std::string peer;
+        Messages messages;
+    };
+    const std::vector<Case> cases = {
+        {"192.168.1.20", "192.168.1.20", {}},
+        {"play-host.example.org", "play-host.example.org", {}},
+        {longest, longest, {}},
+        {longest + "a", "", {illegal_peer}},
+        {"", "", {illegal_peer}},
+        {"host name", "", {illegal_peer}},
+        {"host/rm", "", {illegal_peer}},
+        {"host ; a comment", "host", {}},
+        {"[::1]", "", {illegal_peer}},
+    };
+    for (const Case& c : cases) {
+        ErrorCapture errors;
+        const ConfigRecord config = config_from("[Netplay]\nPeer = " + c.value);
+        EXPECT_EQ(config.NetplayPeer, c.peer) << c.value;
+        EXPECT_EQ(errors.messages, c.messages) << c.value;
     }
 }
 

@@ -47,6 +47,7 @@ constexpr SectionTitle SectionTitles[] = {
     {SectionSurvivalResultsScreen, "[Survival Results Screen]"}, {SectionOptionInfo, "[Option Info]"},
     {SectionCamera, "[Camera]"}, {SectionPlayerInfo, "[PlayerInfo]"}, {SectionBound, "[Bound]"},
     {SectionStageInfo, "[StageInfo]"}, {SectionBgDef, "[BGDef]"},
+    {SectionNetplay, "[Netplay]"},
 };
 
 std::string section_title(SectionCode code) {
