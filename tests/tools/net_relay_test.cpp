@@ -280,6 +280,9 @@ struct RelayProcess {
     // Sends SIGTERM and waits for its exit; the exit status, or -1 when it did not end in time.
     int stop(int64_t deadline_us) {
         kill(pid, SIGTERM);
+        return wait_exit(deadline_us);
+    }
+    int wait_exit(int64_t deadline_us) {
         while (now_us() < deadline_us) {
             int status = 0;
             pid_t done = waitpid(pid, &status, WNOHANG);
@@ -331,6 +334,8 @@ struct RelayRun {
     RelayOdds odds;
     uint64_t seed;
 };
+
+void PrintTo(const RelayRun& run, std::ostream* os) { *os << run.name; }
 
 class NetRelayProgram : public testing::TestWithParam<RelayRun> {
 protected:
@@ -404,6 +409,19 @@ INSTANTIATE_TEST_SUITE_P(Runs, NetRelayProgram,
                          testing::Values(RelayRun{"delay_only", {60, 0, 0, 0, 0}, 1},
                                          RelayRun{"everything", {25, 10, 0.1, 0.08, 0.1}, 7}),
                          [](const testing::TestParamInfo<RelayRun>& info) { return std::string(info.param.name); });
+
+TEST(NetRelayProgramEnd, EndsByItselfAfterSecondsAndPrintsItsCounts) {
+    RelayProcess relay;
+    ASSERT_TRUE(relay.start({std::string(VOSTRI_BINARY_DIR) + "/net_relay", "--listen", "0", "--to", "127.0.0.1:9",
+                             "--seconds", "1"}));
+    int64_t deadline = now_us() + 60'000'000;
+    ASSERT_TRUE(relay.wait_for("relay ready on ", deadline)) << relay.printed;
+    ASSERT_EQ(relay.wait_exit(deadline), 0) << relay.printed;
+    EXPECT_NE(relay.printed.find("\nclient_to_host datagrams_in=0 bytes_in=0 datagrams_out=0 "), std::string::npos)
+        << relay.printed;
+    EXPECT_NE(relay.printed.find("\nother foreign=0 unrouted=0 send_failed=0 pending=0\n"), std::string::npos)
+        << relay.printed;
+}
 
 TEST(NetRelayProgramOptions, RefusesWhatItCannotUseWithAReason) {
     struct Case {
