@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +289,8 @@ struct RelayProcess {
             pid_t done = waitpid(pid, &status, WNOHANG);
             if (done == pid) {
                 pid = -1;
+                char buffer[512];   // what it printed last: its end of output is closed now
+                for (ssize_t n; (n = read(out_fd, buffer, sizeof buffer)) > 0;) printed.append(buffer, size_t(n));
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
             pollfd p{out_fd, POLLIN, 0};   // its end of output comes with its exit
@@ -409,6 +412,71 @@ INSTANTIATE_TEST_SUITE_P(Runs, NetRelayProgram,
                          testing::Values(RelayRun{"delay_only", {60, 0, 0, 0, 0}, 1},
                                          RelayRun{"everything", {25, 10, 0.1, 0.08, 0.1}, 7}),
                          [](const testing::TestParamInfo<RelayRun>& info) { return std::string(info.param.name); });
+
+struct HostOwner {
+    ENetHost* host = nullptr;
+    ~HostOwner() {
+        if (host) enet_host_destroy(host);
+    }
+};
+
+// The use it is made for: two ENet hosts, a connection and reliable messages, through a relay
+// that loses, doubles and reorders; every message arrives once and in order.
+TEST_F(NetRelayProgram, CarriesAnEnetConnectionThatHealsItsLosses) {
+    ENetAddress any{};
+    enet_address_set_host_ip(&any, "127.0.0.1");
+    HostOwner server{enet_host_create(&any, 1, 1, 0, 0)};
+    ASSERT_NE(server.host, nullptr);
+    ENetAddress bound{};
+    enet_socket_get_address(server.host->socket, &bound);
+    RelayProcess relay;
+    ASSERT_TRUE(relay.start({std::string(VOSTRI_BINARY_DIR) + "/net_relay", "--listen", "0", "--to",
+                             "127.0.0.1:" + std::to_string(bound.port), "--delay-ms", "20", "--jitter-ms", "5",
+                             "--loss", "0.1", "--dup", "0.05", "--reorder", "0.1", "--seed", "2"}));
+    int64_t deadline = now_us() + 60'000'000;
+    ASSERT_TRUE(relay.wait_for("\n", deadline)) << relay.printed;
+    unsigned relay_port = 0;
+    ASSERT_EQ(std::sscanf(relay.printed.c_str(), "relay ready on %u", &relay_port), 1) << relay.printed;
+
+    HostOwner client{enet_host_create(nullptr, 1, 1, 0, 0)};
+    ASSERT_NE(client.host, nullptr);
+    ENetAddress to_relay{};
+    enet_address_set_host_ip(&to_relay, "127.0.0.1");
+    to_relay.port = enet_uint16(relay_port);
+    ENetPeer* peer = enet_host_connect(client.host, &to_relay, 1, 0);
+    ASSERT_NE(peer, nullptr);
+
+    const int messages = 40;
+    std::vector<int> received;
+    bool connected = false, sent = false;
+    while (int(received.size()) < messages && now_us() < deadline) {
+        ENetEvent event;
+        while (enet_host_service(client.host, &event, 0) > 0)
+            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+        if (connected && !sent) {
+            for (int i = 0; i < messages; ++i)
+                enet_peer_send(peer, 0, enet_packet_create(&i, sizeof i, ENET_PACKET_FLAG_RELIABLE));
+            sent = true;
+        }
+        while (enet_host_service(server.host, &event, 5) > 0) {
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            int value = -1;
+            if (event.packet->dataLength == sizeof value) std::memcpy(&value, event.packet->data, sizeof value);
+            received.push_back(value);
+            enet_packet_destroy(event.packet);
+        }
+    }
+    ASSERT_TRUE(connected) << "no connection through the relay";
+    std::vector<int> expected(messages);
+    for (int i = 0; i < messages; ++i) expected[i] = i;
+    EXPECT_EQ(received, expected);
+    ASSERT_EQ(relay.stop(now_us() + 30'000'000), 0) << relay.printed;
+    for (const char* way : {"client_to_host datagrams_in=", "host_to_client datagrams_in="}) {
+        size_t at = relay.printed.find(way);
+        ASSERT_NE(at, std::string::npos) << relay.printed;
+        EXPECT_GT(std::atoi(relay.printed.c_str() + at + std::strlen(way)), 0) << relay.printed;
+    }
+}
 
 TEST(NetRelayProgramEnd, EndsByItselfAfterSecondsAndPrintsItsCounts) {
     RelayProcess relay;
