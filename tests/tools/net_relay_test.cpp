@@ -367,7 +367,11 @@ TEST_P(NetRelayProgram, ForwardsBothWaysNoSoonerThanAskedAndCountsWhatItDid) {
     ASSERT_EQ(std::sscanf(relay.printed.c_str(), "relay ready on %u", &relay_port), 1) << relay.printed;
 
     Seen at_host, at_client;
+    // The host speaking before the client has nobody to reach; a third address is nobody's.
+    host.send_to(uint16_t(relay_port), stamped(0));
     for (int i = 0; i < n; ++i) client.send_to(uint16_t(relay_port), stamped(uint64_t(i)));
+    Endpoint stranger;
+    stranger.send_to(uint16_t(relay_port), stamped(0));
     uint64_t to_host = planned_deliveries(run.odds, run.seed, 0, n);
     receive_until(host, at_host, to_host, deadline);
     ASSERT_EQ(at_host.datagrams, to_host) << "the host got too few before the deadline";
@@ -403,7 +407,9 @@ TEST_P(NetRelayProgram, ForwardsBothWaysNoSoonerThanAskedAndCountsWhatItDid) {
         EXPECT_EQ(line["duplicated"], w.seen.datagrams - w.seen.copies.size());
         EXPECT_EQ(line["reordered"], w.seen.reordered);
     }
-    EXPECT_EQ(stats["other"]["foreign"], 0u);
+    EXPECT_EQ(stats["other"]["foreign"], 1u);
+    EXPECT_EQ(stats["other"]["unrouted"], 1u);
+    EXPECT_EQ(stats["other"]["send_failed"], 0u);
     EXPECT_EQ(stats["other"]["pending"], 0u);
     std::filesystem::remove(stats_path);
 }
