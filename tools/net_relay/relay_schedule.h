@@ -10,8 +10,9 @@
 //                      reordered (delivered after a datagram sent later than it).
 // Promises:
 //   - a datagram is never delivered before its arrival + delay_ms, nor later than arrival +
-//     delay_ms + jitter_ms unless it is held back to be reordered (then at most ReorderHoldUs
-//     more) or queued behind one that is;
+//     delay_ms + jitter_ms unless it is held back to be reordered: then it goes right after the
+//     next datagram of its direction, or ReorderHoldUs late when none comes;
+//   - a duplicate goes at the same time as its original;
 //   - without reorder, each direction is delivered in the order it came in, jitter included;
 //   - each direction draws from its own random stream seeded from the seed, four draws per
 //     datagram, so the fate of the n-th datagram of a direction depends only on the seed and n,
