@@ -80,7 +80,10 @@ game_quit Escape || die "watch: stopped at Esc"
 [ -s "$work/game.err" ] && fail "watch: the game printed: $(head -3 "$work/game.err")"
 [ "$(fight_flags)" = "1 1" ] || fail "watch: the sides' computer flags in the fight: $(fight_flags)"
 [ -n "$(ls "$work/watch"/chars/*/*.ai 2>/dev/null)" ] || fail "watch: no learning data saved"
-[ "$(awk '!/^#/ && $2 == 600' "$work/window.states" | wc -l)" -lt 200 ] ||
+# Between the first fight and the last, no select step. (After the last, the Esc that ends the
+# run may come back through the title when a slow frame ran several ticks.)
+awk '!/^#/ && NF == 27 { if ($2 == 500) { if (sel) bad = 1; fought = 1 } else if ($2 == 600 && fought) sel = 1 }
+     END { exit bad }' "$work/window.states" ||
   fail "watch: the select screen came back between matches"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
