@@ -361,6 +361,16 @@ int run_online(RunOptions& options) {
     }
     finish(o);
     if (!o.failure.empty()) say(o.failure);
+    if (o.session) {
+        // How the link played, for whoever tunes the delay and the window.
+        const RollbackFigures& f = o.session->figures();
+        std::printf("online: %lld ticks confirmed, %lld rollbacks (longest %lld ticks), %lld ticks run again, "
+                    "%lld waits, %llu bytes sent, %llu received\n",
+                    static_cast<long long>(o.session->confirmed_ticks()), static_cast<long long>(f.rollbacks),
+                    static_cast<long long>(f.longest_rollback), static_cast<long long>(f.ticks_run_again),
+                    static_cast<long long>(f.ticks_waited), static_cast<unsigned long long>(o.net.bytes_sent),
+                    static_cast<unsigned long long>(o.net.bytes_received));
+    }
     const bool logs = run_logs_complete();
     shutdown_shell();
     return started && o.failure.empty() && logs ? 0 : 1;

@@ -120,6 +120,14 @@ match() {
   wait_exit "$join_pid" 60
   expect_eq "$exit_code" 0 "$name: joining side's exit code ($(tail -2 "$work/$name.join.err"))"
   [ $# -gt 0 ] && kill "$relay_pid" 2>/dev/null
+  grep -q '^online: [0-9]* ticks confirmed' "$work/$name.host.out" ||
+    fail "$name: the host printed no figures: $(tail -2 "$work/$name.host.out")"
+  rollbacks=$(sed -n 's/^online: .* \([0-9]*\) rollbacks .*/\1/p' "$work/$name.join.out")
+  for side in host join; do echo "$name, $side: $(grep '^online:' "$work/$name.$side.out")"; done
+  # Late inputs must have made the sides run ticks again, or the rollback went untested.
+  if [ "$name" = relay150 ] && ! [ "${rollbacks:-0}" -gt 0 ]; then
+    fail "$name: no rollback at 150 ms: $(tail -1 "$work/$name.join.out")"
+  fi
   for side in host join; do
     for log in states sounds; do
       cmp -s "$work/offline.$log" "$work/$name.$side.$log" ||
