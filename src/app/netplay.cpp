@@ -332,17 +332,25 @@ int run_online(RunOptions& options) {
     bool started = game_init(options);
     Game& g = game;
     while (started && o.failure.empty() && !g.quit) {
+        // In a window the timer paces the ticks; headless they run back to back.
+        if (run_options.headless)
+            pending_ticks = 1;
+        else if (pending_ticks <= 0) {
+            poll(o, 1, [](const NetMessage&) {});
+            continue;
+        }
         if (!o.session) {
             poll(o, 0, [](const NetMessage&) {});
-            pending_ticks = 1;
             logic_tick(g);
             if (arcade.step == StepFight && runs_arcade_flow(g.mode)) start_fight(o);
             if (run_options.ticks > 0 && ticks_run >= run_options.ticks) break;
         } else if (!o.end_tick) {
             // Headless ticks run back to back: a side held by the window waits for the network.
-            poll(o, o.waiting && run_options.headless ? 2 : 0, [](const NetMessage&) {});
+            poll(o, o.waiting ? 2 : 0, [](const NetMessage&) {});
             if (!o.failure.empty()) break;
+            update_system_keys(g);  // Esc leaves
             fight_frame(o);
+            if (!o.waiting) pending_ticks--;
             send_inputs(o);
             if (limit_reached(o)) break;
         } else {
