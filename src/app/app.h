@@ -45,6 +45,8 @@ struct RunOptions {
     bool strict = false;       // --strict: with --check, warnings make the exit code 1 too
     std::string record;        // --record: the replay file to write, empty: none
     std::string replay;        // --replay: the replay file to play, empty: none
+    int32_t host_port = -1;    // --host: the port to take the other player on (0: any free one), -1: none
+    std::string join;          // --join: ADDRESS:PORT of the host to play, empty: none
 };
 
 extern RunOptions run_options;
@@ -98,6 +100,10 @@ bool training_run();
 // Runs instead of the game, after prepare_run; of the other options only --dir matters.
 int run_check(const RunOptions& options);
 
+// netplay.cpp: --host and --join: the handshake, then the match through the rollback core,
+// logging confirmed ticks only. Runs instead of the game after prepare_run; returns the exit code.
+int run_online(RunOptions& options);
+
 // shell.cpp: the shell's globals, start-up and the main loop.
 extern std::atomic<int32_t> pending_ticks;  // raised by tick_timer, never above MaxPendingTicks
 extern int32_t screenshot_no;               // next screenshot's number, from 1 in every run
@@ -111,7 +117,9 @@ void tick_timer();
 void fps_timer();
 void tps_timer();
 
-extern int64_t ticks_run;                   // logic ticks since start-up; key scripts and --shot count them
+extern int64_t ticks_run;
+// Holds the keys the --keys script gives at `tick` (ticks must not go back); nothing without one.
+void apply_run_key_script(int64_t tick);                   // logic ticks since start-up; key scripts and --shot count them
 
 // Before Allegro starts: loads the key script and moves to --dir. False with a reason in
 // `error` when the command line cannot be followed.
@@ -146,6 +154,8 @@ void toggle_screen_mode();
 // plays; a headless run leaves the lines to the buffer.
 bool state_log_open(const std::string& path, bool flush_ticks, std::string& error);
 void state_log_tick(int64_t tick);
+// Writes a line made earlier by state_log_line (an online run logs its ticks once confirmed).
+void state_log_write(const std::string& line);
 void state_log_close();
 // The line for one tick, without its line feed.
 std::string state_log_line(int64_t tick);

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (run_options.check) return run_check(run_options);
+    if (run_options.host_port >= 0 || !run_options.join.empty()) return run_online(run_options);
     if (!replay_open(run_options, error)) {
         std::fprintf(stderr, "vostri: %s\n", error.c_str());
         return 1;

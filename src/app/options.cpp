@@ -1,5 +1,6 @@
 // options.cpp: the command-line options of headless and scripted runs, one table row per option.
 #include "app/app.h"
+#include "net/transport.h"
 
 #include <charconv>
 #include <filesystem>
@@ -192,6 +193,57 @@ bool set_replay(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--replay", value, o.replay, error);
 }
 
+// 0 lets the system pick a free port, which the host prints.
+bool set_host(RunOptions& o, const char* value, std::string& error) {
+    uint16_t port = 0;
+    if (std::string_view(value) == "0" || parse_net_port(value, port)) {
+        o.host_port = port;
+        return true;
+    }
+    error = std::string("--host needs a port from 0 to 65535, not '") + value + "'";
+    return false;
+}
+
+bool set_join(RunOptions& o, const char* value, std::string& error) {
+    std::string address;
+    uint16_t port = 0;
+    if (split_peer_address(value, address, port)) {
+        o.join = value;
+        return true;
+    }
+    error = std::string("--join needs ADDRESS:PORT, not '") + value + "'";
+    return false;
+}
+
+// The host names the match (--versus) and sends it; the joining side plays what it is sent.
+bool online_options_fit(const RunOptions& o, std::string& error) {
+    const bool hosting = o.host_port >= 0;
+    if (!hosting && o.join.empty()) return true;
+    if (hosting && !o.join.empty()) {
+        error = "--host and --join: choose one";
+        return false;
+    }
+    if (hosting && (o.fight.size() != 3 || o.kind != KindVersus)) {
+        error = "--host needs --versus P1 P2 STAGE";
+        return false;
+    }
+    const struct {
+        bool given;
+        const char* option;
+    } conflicts[] = {
+        {!hosting && !o.fight.empty(), SetUpOptions[o.kind]}, {!hosting && o.pal1 != 1, "--pal1"},
+        {!hosting && o.pal2 != 1, "--pal2"}, {!hosting && o.seed >= 0, "--seed"},
+        {o.train > 0, "--train"}, {!o.p1_keys_path.empty(), "--p1-keys"}, {o.p1_cpu, "--p1-cpu"},
+        {o.check, "--check"}, {!o.record.empty(), "--record"}, {!o.replay.empty(), "--replay"},
+    };
+    for (const auto& c : conflicts)
+        if (c.given) {
+            error = std::string(hosting ? "--host" : "--join") + " does not go with " + c.option;
+            return false;
+        }
+    return true;
+}
+
 // A replay brings its own fight set-up and seed, and plays its recorded inputs.
 bool replay_options_fit(const RunOptions& o, std::string& error) {
     if (o.replay.empty()) return true;
@@ -243,6 +295,8 @@ constexpr OptionRow option_table[] = {
     {"--strict", nullptr, set_strict, "with --check: exit 1 on warnings too"},
     {"--record", "FILE", set_record, "write the run's matches as a replay: inputs, set-up, seed, file hashes"},
     {"--replay", "FILE", set_replay, "play a replay's matches again from its inputs (with --headless, logs, --ticks, --shot)"},
+    {"--host", "PORT", set_host, "play the --versus match online: wait on PORT for the other player (0: any free port)"},
+    {"--join", "ADDRESS:PORT", set_join, "play online the match of the player hosting at ADDRESS:PORT"},
 };
 
 }  // namespace
@@ -293,7 +347,7 @@ bool parse_run_options(int argc, char** argv, RunOptions& out, std::string& erro
         error = "--strict goes with --check";
         return false;
     }
-    return replay_options_fit(out, error);
+    return replay_options_fit(out, error) && online_options_fit(out, error);
 }
 
 std::string run_options_usage() {

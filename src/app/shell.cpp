@@ -342,6 +342,10 @@ void toggle_screen_mode() {
     game.quit = 1;
 }
 
+void apply_run_key_script(int64_t tick) {
+    if (key_script_loaded) apply_key_script(key_script, tick, key);
+}
+
 void logic_tick(Game& g) {
     ticks_run++;
     set_sound_log_tick(ticks_run);

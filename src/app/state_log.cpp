@@ -51,4 +51,8 @@ void state_log_tick(int64_t tick) {
     if (state_log.file) run_log_write(state_log, state_log_line(tick), flush_each_tick);
 }
 
+void state_log_write(const std::string& line) {
+    if (state_log.file) run_log_write(state_log, line, flush_each_tick);
+}
+
 void state_log_close() { run_log_close(state_log); }

@@ -148,11 +148,56 @@ TEST(RunOptions, WrongOptionsAreRefusedWithAReason) {
     }
 }
 
+TEST(RunOptions, OnlineOptionsNeedTheirSetUpAndRefuseWhatCannotGoOnline) {
+    const std::vector<std::string> versus = {"--versus", "a", "b", "s"};
+    auto with_versus = [&](std::vector<std::string> args) {
+        args.insert(args.end(), versus.begin(), versus.end());
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+        int32_t host_port;
+        std::string join;
+    };
+    const std::vector<Case> cases = {
+        {with_versus({"--host", "7000"}), "", 7000, ""},
+        {with_versus({"--host", "0", "--seed", "3"}), "", 0, ""},
+        {{"--join", "127.0.0.1:7000"}, "", -1, "127.0.0.1:7000"},
+        {{"--join", "peer.example:65535", "--keys", "k"}, "", -1, "peer.example:65535"},
+        {{"--host", "7000"}, "--host needs --versus P1 P2 STAGE", -1, ""},
+        {{"--host", "7000", "--fight", "a", "b", "s"}, "--host needs --versus P1 P2 STAGE", -1, ""},
+        {with_versus({"--host", "65536"}), "--host needs a port from 0 to 65535, not '65536'", -1, ""},
+        {with_versus({"--host", "x"}), "--host needs a port from 0 to 65535, not 'x'", -1, ""},
+        {{"--join", "127.0.0.1"}, "--join needs ADDRESS:PORT, not '127.0.0.1'", -1, ""},
+        {{"--join", "a b:7000"}, "--join needs ADDRESS:PORT, not 'a b:7000'", -1, ""},
+        {with_versus({"--host", "7000", "--join", "h:1"}), "--host and --join: choose one", -1, ""},
+        {with_versus({"--join", "h:1"}), "--join does not go with --versus", -1, ""},
+        {{"--join", "h:1", "--seed", "4"}, "--join does not go with --seed", -1, ""},
+        {{"--join", "h:1", "--pal2", "3"}, "--join does not go with --pal2", -1, ""},
+        {with_versus({"--host", "1", "--record", "r.vrp"}), "--host does not go with --record", -1, ""},
+        {{"--join", "h:1", "--replay", "r.vrp"}, "--join does not go with --replay", -1, ""},
+        {with_versus({"--host", "1", "--check"}), "--host does not go with --check", -1, ""},
+    };
+    for (const Case& c : cases) {
+        RunOptions o;
+        std::string error;
+        std::string shown;
+        for (const std::string& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(parse(c.args, o, error), c.error.empty()) << shown;
+        EXPECT_EQ(error, c.error) << shown;
+        if (!c.error.empty()) continue;
+        EXPECT_EQ(o.host_port, c.host_port) << shown;
+        EXPECT_EQ(o.join, c.join) << shown;
+    }
+}
+
 TEST(RunOptions, UsageNamesEveryOption) {
     std::string usage = run_options_usage();
     for (const char* name : {"--headless", "--ticks N", "--keys FILE", "--shot TICK:PATH", "--dir PATH",
                              "--fight P1 P2 STAGE", "--versus P1 P2 STAGE", "--training P1 DUMMY STAGE",
-                             "--watch P1 P2 STAGE", "--pal1 N", "--pal2 N", "--state-log FILE"})
+                             "--watch P1 P2 STAGE", "--pal1 N", "--pal2 N", "--state-log FILE", "--host PORT",
+                             "--join ADDRESS:PORT"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
