@@ -84,6 +84,12 @@ void RollbackSession::confirm_ready() {
         const Slot& s = slot(confirmed_);
         game_.confirmed(confirmed_, {s.input[0], s.input[1]}, s.checksum);
         confirmed_++;
+        if (game_.restarts_after_confirmed()) {
+            // The ticks run past it ran as something they are no longer: forgotten, not restored.
+            current_ = confirmed_;
+            first_wrong_ = -1;
+            break;
+        }
     }
 }
 
@@ -104,10 +110,12 @@ void RollbackSession::settle() {
     confirm_ready();
 }
 
-AdvanceResult RollbackSession::advance() {
+void RollbackSession::set_input_delay(int delay) { config_.input_delay = std::clamp(delay, 0, MaxScreenInputDelay); }
+
+AdvanceResult RollbackSession::advance(bool may_predict) {
     settle();
     if (local_known_ <= current_) return AdvanceResult::NoLocalInput;
-    if (current_ >= remote_known_ + config_.window) {
+    if (current_ >= remote_known_ + (may_predict ? config_.window : 0)) {
         figures_.ticks_waited++;
         return AdvanceResult::Waiting;
     }

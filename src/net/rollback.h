@@ -39,6 +39,10 @@ public:
     // Tick `tick` is final. `checksum` is the state's checksum after it on the ticks the
     // checksum interval picks (the desync check), else empty.
     virtual void confirmed(int64_t tick, const std::array<uint32_t, 2>& inputs, std::optional<uint64_t> checksum) = 0;
+    // Asked right after confirmed(tick): true when that tick changed what the later ticks run
+    // (a match's end hands them from the fight to the screens), so the ticks already run past it
+    // are forgotten and run again from tick + 1, on the inputs known for them.
+    virtual bool restarts_after_confirmed() { return false; }
 };
 
 struct RollbackConfig {
@@ -49,6 +53,9 @@ struct RollbackConfig {
 };
 
 constexpr int MaxInputDelay = 4;
+// The screens around a fight run on confirmed inputs only, with a longer delay that hides the
+// round trip; set_input_delay takes up to this.
+constexpr int MaxScreenInputDelay = 16;
 constexpr int MaxWindow = 32;
 
 struct RollbackFigures {
@@ -83,7 +90,13 @@ public:
     bool wants_local_input() const { return local_known_ <= current_ + config_.input_delay; }
     // Rolls back if a remote input showed a prediction wrong, confirms what is final, then runs
     // the next tick if the window allows.
-    AdvanceResult advance();
+    // `may_predict` false: the tick runs only once the remote input of it is known (for what
+    // cannot be restored, such as the screens between fights).
+    AdvanceResult advance(bool may_predict = true);
+    // Changes the delay from the next local input on (0..MaxScreenInputDelay). A longer one
+    // wants several inputs in a row before the next tick (the same keys fill the gap); a
+    // shorter one wants none until the ticks catch up with the inputs already given.
+    void set_input_delay(int delay);
     // Rolls back and confirms only, without running a new tick (for frames that wait).
     void settle();
 

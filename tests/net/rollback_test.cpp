@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "net/rollback.h"
@@ -168,6 +169,72 @@ TEST(RollbackCore, ChecksumsComeWithTheTicksTheIntervalPicks) {
         else
             EXPECT_FALSE(t.checksum) << t.tick;
     }
+}
+
+TEST(RollbackCore, WithoutPredictionATickWaitsForItsRemoteInput) {
+    ToyGame game;
+    RollbackSession session(game, config_of(0, 8));
+    ASSERT_TRUE(session.add_local_input(1));
+    EXPECT_EQ(session.advance(false), AdvanceResult::Waiting);
+    EXPECT_EQ(session.current_tick(), 0);
+    session.add_remote_input(0, 3);
+    EXPECT_EQ(session.advance(false), AdvanceResult::Ran);
+    // Run on known inputs only, a tick is confirmed as soon as it has run.
+    EXPECT_EQ(session.confirmed_ticks(), 1);
+    ASSERT_EQ(game.ran_with.size(), 1u);
+    EXPECT_EQ(game.ran_with[0], (std::array<uint32_t, 2>{1, 3}));
+}
+
+TEST(RollbackCore, ALongerDelayWantsInputsInARowAndAShorterNoneUntilCaughtUp) {
+    ToyGame game;
+    RollbackSession session(game, config_of(2, 8));
+    session.set_input_delay(5);
+    int added = 0;
+    while (session.wants_local_input()) {
+        ASSERT_TRUE(session.add_local_input(7));
+        ++added;
+    }
+    EXPECT_EQ(added, 4);  // ticks 2 to 5: the keys of tick 0 + 5
+    EXPECT_EQ(session.local_ticks_known(), 6);
+    session.set_input_delay(1);
+    for (int tick = 0; tick < 5; ++tick) {
+        EXPECT_FALSE(session.wants_local_input()) << tick;
+        ASSERT_EQ(session.advance(), AdvanceResult::Ran);
+    }
+    EXPECT_TRUE(session.wants_local_input());  // tick 5 + 1
+    session.set_input_delay(MaxScreenInputDelay + 10);
+    EXPECT_EQ(session.config().input_delay, MaxScreenInputDelay);
+}
+
+// A game whose tick 3, once confirmed, changes what every later tick runs.
+struct SwitchingGame : ToyGame {
+    bool switch_now = false;
+    void confirmed(int64_t tick, const std::array<uint32_t, 2>& in, std::optional<uint64_t> sum) override {
+        ToyGame::confirmed(tick, in, sum);
+        switch_now = tick == 3;
+    }
+    bool restarts_after_confirmed() override { return std::exchange(switch_now, false); }
+};
+
+TEST(RollbackCore, ATickThatRestartsForgetsTheTicksRunPastIt) {
+    SwitchingGame game;
+    RollbackSession session(game, config_of(0, 8));
+    for (int i = 0; i < 7; ++i) {
+        session.add_local_input(uint32_t(i));
+        session.advance();
+    }
+    for (int i = 0; i < 6; ++i) session.add_remote_input(i, 0);
+    game.runs.clear();
+    session.settle();
+    // Confirming stops at tick 3; ticks 4 to 6 are to run again, neither restored nor confirmed.
+    EXPECT_EQ(session.confirmed_ticks(), 4);
+    EXPECT_EQ(session.current_tick(), 4);
+    EXPECT_TRUE(game.restores.empty());
+    EXPECT_TRUE(game.runs.empty());
+    ASSERT_EQ(session.advance(), AdvanceResult::Ran);
+    EXPECT_EQ(game.runs, (std::vector<std::pair<int64_t, bool>>{{4, false}}));
+    EXPECT_EQ(session.confirmed_ticks(), 5);
+    EXPECT_EQ(game.confirmed_ticks.back().tick, 4);
 }
 
 // Two sessions, each with its toy game, play each other through a channel that delays, drops,
