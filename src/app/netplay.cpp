@@ -1,8 +1,11 @@
-// netplay.cpp: an online match (--host PORT --versus P1 P2 STAGE, or --join ADDRESS:PORT). Both
-// sides say what they run (Hello), the host sends its set-up (Choice) and its seed, and each sets
-// up the same match. The screens before the fight run on each side alone (they read no player
-// input); the fight runs through the rollback core, and its ticks are logged once confirmed.
-// The match's end is run by each side on the tick the core confirmed it on.
+// netplay.cpp: an online session (--host PORT [--versus P1 P2 STAGE], or --join ADDRESS:PORT).
+// Both sides say what they run (Hello), the host sends its set-up (Choice) and its seed, and each
+// sets up the same session: the select screen, or the host's match at once. Every tick of the
+// session takes both sides' keys through one rollback core: the fights run ahead on predictions
+// and run again when they were wrong; the screens around them cannot be restored, so their ticks
+// wait for both sides' keys, behind a longer input delay that hides the round trip. Ticks are
+// logged once confirmed. A match's end is run by each side on the tick the core confirmed it on,
+// and the ticks after it are the screens'.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/app.h"
 #include "app/replay.h"
@@ -31,6 +35,10 @@ namespace {
 
 constexpr const char* EngineVersion = "vostri 1";
 constexpr const char* MatchOverReason = "match over";
+constexpr const char* LeftReason = "left";
+// Ticks the screens' keys wait: at 60 ticks a second, about a 250 ms round trip's one way, so
+// the screens keep their pace where every one of their ticks waits for the other side's keys.
+constexpr int ScreenInputDelay = 8;
 constexpr int ResendMs = 16;
 // The folders whose files a match may read; every file in them is compared before playing.
 constexpr const char* ContentFolders[] = {"data", "chars", "stages"};
@@ -59,26 +67,33 @@ std::vector<ContentHash> content_hashes() {
     return out;
 }
 
+class SessionGame;
+
 struct Online {
     NetSession net;
     ConfigRecord config;
     int local_side = 0;
     std::string failure;              // set: the run ends with it, exit 1
     bool peer_done = false;           // the other side said its match is over and left
+    bool peer_left = false;           // the other side's player left the session
+    bool left = false;                // this side's player left (Esc)
+    bool over = false;                // the session's last match is over (a --versus run's one)
     bool link_up = false;             // Connected came: the handshake may begin
     bool hello_sent = false;
     bool waiting = false;             // the last frame's tick was refused by the window
     int64_t sent_known = -1;          // local_ticks_known when Inputs last went
     std::chrono::steady_clock::time_point sent_at;
     uint32_t peer_ack = 0;            // every local tick below it has reached the other side
-    std::vector<std::pair<int64_t, uint32_t>> early_inputs;  // arrived before the fight began
+    std::vector<std::pair<int64_t, uint32_t>> early_inputs;  // arrived before the session began
     std::map<uint32_t, uint64_t> local_sums, remote_sums;
-    std::unique_ptr<FightRollback> fight;
+    std::unique_ptr<FightRollback> fight;  // the fight in progress, none on the screens
+    std::unique_ptr<SessionGame> game;
     std::unique_ptr<RollbackSession> session;
     int64_t base = 1;                 // the shell tick of core tick 0
-    int64_t confirmed = 0;            // core ticks confirmed and logged
     std::optional<int64_t> end_tick;  // the core tick that ends the match, once confirmed
     std::array<uint32_t, 2> end_inputs{};  // both sides' keys of that tick
+    bool restart = false;             // the end ran: the ticks run past it are the screens'
+    int64_t fights = 0;
 };
 
 void fail(Online& o, const std::string& text) {
@@ -121,6 +136,8 @@ void poll(Online& o, uint32_t wait_ms, Other&& other) {
                 } else if (auto* bye = std::get_if<ByeMessage>(&e.message)) {
                     if (bye->reason == MatchOverReason)
                         o.peer_done = true;
+                    else if (bye->reason == LeftReason)
+                        o.peer_left = true;
                     else
                         fail(o, bye->reason);
                 } else if (auto* refuse = std::get_if<RefuseMessage>(&e.message)) {
@@ -136,7 +153,7 @@ void poll(Online& o, uint32_t wait_ms, Other&& other) {
                 break;
             default:
                 // A side that finished its match may leave before this one has run its end.
-                if (!o.peer_done) fail(o, e.text);
+                if (!o.peer_done && !o.peer_left) fail(o, e.text);
                 break;
         }
     }
@@ -177,7 +194,10 @@ bool handshake(Online& o, RunOptions& options) {
                 agreed = true;
                 if (hosting) {
                     ChoiceMessage choice;
-                    for (int i = 0; i < 3; ++i) (i < 2 ? choice.character[i] : choice.stage) = options.fight[size_t(i)];
+                    // No set-up: both sides start on the select screen.
+                    if (options.fight.size() == 3)
+                        for (int i = 0; i < 3; ++i)
+                            (i < 2 ? choice.character[i] : choice.stage) = options.fight[size_t(i)];
                     choice.palette[0] = uint8_t(options.pal1);
                     choice.palette[1] = uint8_t(options.pal2);
                     choice.kind = uint8_t(KindVersus);
@@ -190,7 +210,8 @@ bool handshake(Online& o, RunOptions& options) {
             const auto* chosen_match = std::get_if<ChoiceMessage>(&message);
             if (!chosen_match || hosting || !agreed) return;
             const ChoiceMessage& choice = *chosen_match;
-            options.fight = {choice.character[0], choice.character[1], choice.stage};
+            options.fight.clear();
+            if (!choice.stage.empty()) options.fight = {choice.character[0], choice.character[1], choice.stage};
             options.pal1 = std::clamp(int(choice.palette[0]), 1, 12);
             options.pal2 = std::clamp(int(choice.palette[1]), 1, 12);
             options.kind = KindVersus;
@@ -214,9 +235,17 @@ void send_inputs(Online& o) {
     for (; first < known && !o.session->local_input(first); ++first) {
     }
     m.first_tick = uint32_t(first);
-    for (int64_t t = first; t < known; ++t) m.words.push_back(uint16_t(o.session->local_input(t).value_or(0)));
+    for (int64_t t = first; t < known; ++t) m.words.push_back(o.session->local_input(t).value_or(0));
     m.ack = uint32_t(o.session->remote_ticks_known());
     net_send(o.net, m);
+}
+
+bool beyond_limit(int64_t shell_tick) { return run_options.ticks > 0 && shell_tick > run_options.ticks; }
+
+void note_checksum(Online& o, int64_t tick, uint64_t sum) {
+    o.local_sums[uint32_t(tick)] = sum;
+    if (o.net.connected && !o.net.ended) net_send(o.net, ChecksumMessage{uint32_t(tick), sum});
+    compare_sums(o, uint32_t(tick));
 }
 
 void on_confirmed(Online& o, const ConfirmedFightTick& c) {
@@ -226,61 +255,122 @@ void on_confirmed(Online& o, const ConfirmedFightTick& c) {
         o.end_inputs = c.inputs;
         return;
     }
-    if (run_options.ticks > 0 && o.base + c.tick > run_options.ticks) return;
+    if (beyond_limit(o.base + c.tick)) return;
     state_log_write(*c.state_line);
-    o.confirmed = c.tick + 1;
-    if (c.checksum) {
-        o.local_sums[uint32_t(c.tick)] = *c.checksum;
-        if (o.net.connected && !o.net.ended) net_send(o.net, ChecksumMessage{uint32_t(c.tick), *c.checksum});
-        compare_sums(o, uint32_t(c.tick));
-    }
+    if (c.checksum) note_checksum(o, c.tick, *c.checksum);
 }
 
 bool limit_reached(const Online& o) {
-    return run_options.ticks > 0 && o.base - 1 + o.confirmed >= run_options.ticks;
+    return run_options.ticks > 0 && o.session && o.base - 1 + o.session->confirmed_ticks() >= run_options.ticks;
 }
 
+// The fight from the next tick on, as the core's game.
 void start_fight(Online& o) {
+    FightRollbackHooks hooks;
+    hooks.state_line = [&o](int64_t tick) { return state_log_line(o.base + tick); };
+    hooks.on_confirmed = [&o](const ConfirmedFightTick& c) { on_confirmed(o, c); };
+    o.fight = std::make_unique<FightRollback>(std::clamp(int(o.config.NetplayPredictionWindow), 1, MaxWindow),
+                                              std::move(hooks));
+    o.fight->set_sound_log_base(o.base);
+    o.fights++;
+}
+
+// A shell tick on both sides' keys and no shell key down, as every tick of a session is.
+void run_shell_tick(Online& o, Game& g, int64_t tick, const std::array<uint32_t, 2>& inputs) {
+    ticks_run = o.base + tick;
+    set_sound_log_tick(ticks_run);
+    release_system_keys(g);
+    tick_keys[0] = unpack_keys(inputs[0]);
+    tick_keys[1] = unpack_keys(inputs[1]);
+    g.mode = run_game_mode(g);
+    state_log_tick(ticks_run);
+    // A --versus session is its one match: its end ends the session.
+    if (g.mode == ModeLeave) o.over = true;
+}
+
+// What the screens' checksum covers: where the session is and where both cursors are.
+uint64_t screens_checksum(const Game& g) {
+    uint64_t h = net_fnv1a64(&g.mode, sizeof g.mode);
+    for (int32_t v : {int32_t(arcade.step), P1.row, P1.col, P2.row, P2.col, select_screen.current,
+                      select_screen.chosen, int32_t(P1.roster_entry != nullptr), int32_t(P2.roster_entry != nullptr)})
+        h = net_fnv1a64(&v, sizeof v, h);
+    return h;
+}
+
+// The whole session as the rollback core's game: the fight while one runs, else the screens.
+class SessionGame : public RollbackGame {
+public:
+    SessionGame(Online& o, Game& g) : o_(o), g_(g) {}
+    void save(int64_t tick) override {
+        if (o_.fight) o_.fight->save(tick);
+    }
+    void restore(int64_t tick) override {
+        if (o_.fight) o_.fight->restore(tick);
+    }
+    void run_tick(int64_t tick, const std::array<uint32_t, 2>& inputs, bool again) override {
+        if (o_.fight) {
+            o_.fight->run_tick(tick, inputs, again);
+            return;
+        }
+        // The screens run on confirmed keys only: each of their ticks runs once, logged at once.
+        if (beyond_limit(o_.base + tick) || o_.over) return;
+        run_shell_tick(o_, g_, tick, inputs);
+        if (arcade.step == StepFight && runs_arcade_flow(g_.mode)) start_fight(o_);
+    }
+    uint64_t checksum() override { return o_.fight ? fight_checksum() : screens_checksum(g_); }
+    void confirmed(int64_t tick, const std::array<uint32_t, 2>& inputs, std::optional<uint64_t> sum) override {
+        if (!o_.fight) {
+            if (sum && !beyond_limit(o_.base + tick)) note_checksum(o_, tick, *sum);
+            return;
+        }
+        o_.fight->confirmed(tick, inputs, sum);
+        if (!o_.end_tick) return;
+        // The match's end, run as offline on the confirmed keys of its tick; the ticks after it
+        // are the screens' (or nothing, when the end ends the session).
+        if (!beyond_limit(o_.base + tick)) run_shell_tick(o_, g_, tick, o_.end_inputs);
+        o_.fight.reset();
+        o_.end_tick.reset();
+        o_.restart = true;
+    }
+    bool restarts_after_confirmed() override { return std::exchange(o_.restart, false); }
+
+private:
+    Online& o_;
+    Game& g_;
+};
+
+void start_session(Online& o, Game& g) {
     o.base = ticks_run + 1;
     RollbackConfig config;
     config.local_side = o.local_side;
     config.input_delay = std::clamp(int(o.config.NetplayInputDelay), 0, MaxInputDelay);
     config.window = std::clamp(int(o.config.NetplayPredictionWindow), 1, MaxWindow);
-    FightRollbackHooks hooks;
-    hooks.state_line = [&o](int64_t tick) { return state_log_line(o.base + tick); };
-    hooks.on_confirmed = [&o](const ConfirmedFightTick& c) { on_confirmed(o, c); };
-    o.fight = std::make_unique<FightRollback>(config.window, std::move(hooks));
-    o.fight->set_sound_log_base(o.base);
-    o.session = std::make_unique<RollbackSession>(*o.fight, config);
+    o.game = std::make_unique<SessionGame>(o, g);
+    o.session = std::make_unique<RollbackSession>(*o.game, config);
     for (const auto& [tick, word] : o.early_inputs) o.session->add_remote_input(tick, word);
     o.early_inputs.clear();
+    // A --versus session starts in its fight.
+    if (arcade.step == StepFight && runs_arcade_flow(g.mode)) start_fight(o);
 }
 
-// One frame of the fight: inputs in, one tick if the window allows, inputs out.
-void fight_frame(Online& o) {
+// One frame: this frame's keys in, one tick if both sides' keys allow, inputs out.
+void session_frame(Online& o) {
     RollbackSession& s = *o.session;
-    if (s.wants_local_input()) {
-        // A key script holds, for the tick an input is for, what it holds offline on that tick.
+    // The fight's keys wait the configured delay; the screens' the longer one.
+    s.set_input_delay(o.fight ? std::clamp(int(o.config.NetplayInputDelay), 0, MaxInputDelay) : ScreenInputDelay);
+    const Player& me = o.local_side == 0 ? P1 : P2;
+    while (s.wants_local_input()) {
+        // A key script holds, for the tick an input is for, what it holds offline on that tick;
+        // a delay grown longer fills the ticks between with the keys of this frame.
         apply_run_key_script(o.base + s.local_ticks_known());
-        const Player& me = o.local_side == 0 ? P1 : P2;
-        s.add_local_input(pack_keys(sample_keys(me.keymap, key)));
+        if (!s.add_local_input(pack_keys(sample_keys(me.keymap, key)))) break;
     }
-    o.waiting = s.advance() == AdvanceResult::Waiting;
+    // Only a fight can run ahead of the other side's keys, and not into its end.
+    const bool may_predict = o.fight && !fight_match_ending();
+    o.waiting = s.advance(may_predict) == AdvanceResult::Waiting;
     // Gone after its own end, the other side has sent every input this side needs to reach it.
-    if (o.waiting && o.peer_done && !o.end_tick && !limit_reached(o)) fail(o, o.net.peer_name + " left");
-    ticks_run = std::max<int64_t>(o.base - 1, o.base + s.current_tick() - 1);
-}
-
-// The tick that ends the match, as the shell runs a tick, on both sides' confirmed keys.
-void run_end_tick(Online& o, Game& g) {
-    ticks_run = o.base + *o.end_tick;
-    o.confirmed = *o.end_tick;
-    set_sound_log_tick(ticks_run);
-    update_system_keys(g);
-    tick_keys[0] = unpack_keys(o.end_inputs[0]);
-    tick_keys[1] = unpack_keys(o.end_inputs[1]);
-    g.mode = run_game_mode(g);
-    state_log_tick(ticks_run);
+    if (o.waiting && o.peer_done && !o.over && !limit_reached(o)) fail(o, o.net.peer_name + " left");
+    if (o.fight) ticks_run = std::max<int64_t>(o.base - 1, o.base + s.current_tick() - 1);
 }
 
 // After this side's end: its inputs reach the other side (which may still need them to confirm
@@ -292,7 +382,7 @@ void finish(Online& o) {
         send_inputs(o);
         poll(o, 20, [](const NetMessage&) {});
     }
-    net_close(o.net, o.failure.empty() ? MatchOverReason : o.failure);
+    net_close(o.net, !o.failure.empty() ? o.failure : o.left ? LeftReason : MatchOverReason);
 }
 
 }  // namespace
@@ -331,7 +421,15 @@ int run_online(RunOptions& options) {
     if (!install_shell(options)) return 1;
     bool started = game_init(options);
     Game& g = game;
-    while (started && o.failure.empty() && !g.quit) {
+    if (started && options.fight.empty()) {
+        // No set-up: both players pick on the VERSUS select screen.
+        g.mode = ModeVersus;
+        select_reset();
+        arcade.step = StepSelect;
+    }
+    select_screen.enter_by_start = true;
+    if (started) start_session(o, g);
+    while (started && o.failure.empty() && !g.quit && !o.over && !o.peer_left) {
         // In a window the timer paces the ticks; headless they run back to back.
         if (run_options.headless)
             pending_ticks = 1;
@@ -339,36 +437,30 @@ int run_online(RunOptions& options) {
             poll(o, 1, [](const NetMessage&) {});
             continue;
         }
-        if (!o.session) {
-            poll(o, 0, [](const NetMessage&) {});
-            logic_tick(g);
-            if (arcade.step == StepFight && runs_arcade_flow(g.mode)) start_fight(o);
-            if (run_options.ticks > 0 && ticks_run >= run_options.ticks) break;
-        } else if (!o.end_tick) {
-            // Headless ticks run back to back: a side held by the window waits for the network.
-            poll(o, o.waiting ? 2 : 0, [](const NetMessage&) {});
-            if (!o.failure.empty()) break;
-            update_system_keys(g);  // Esc leaves
-            fight_frame(o);
-            if (!o.waiting) pending_ticks--;
-            send_inputs(o);
-            if (limit_reached(o)) break;
-        } else {
-            // The end of the match, then the screens after it, as offline.
-            if (!(run_options.ticks > 0 && o.base + *o.end_tick > run_options.ticks)) run_end_tick(o, g);
-            while (!g.quit && !(run_options.ticks > 0 && ticks_run >= run_options.ticks)) {
-                pending_ticks = 1;
-                logic_tick(g);
-                if (g.hold_esc == 1) break;
-            }
+        // Headless ticks run back to back: a side held by the other waits for the network.
+        poll(o, o.waiting ? 2 : 0, [](const NetMessage&) {});
+        if (!o.failure.empty() || o.peer_left) break;
+        update_system_keys(g);
+        if (g.hold_esc == 1) {
+            // Esc leaves the session, on this side's word alone.
+            o.left = true;
             break;
         }
+        session_frame(o);
+        if (!o.waiting) pending_ticks--;
+        send_inputs(o);
+        if (limit_reached(o) || o.over) break;
         // Headless, a frame that waited shows nothing new: only the ticks' frames are drawn.
         if (!(run_options.headless && o.waiting)) draw_frame(g);
-        if (g.hold_esc == 1) break;
+    }
+    // After the last match's end the shell leaves as offline; those ticks read no keys.
+    while (o.over && o.failure.empty() && !g.quit && !(run_options.ticks > 0 && ticks_run >= run_options.ticks)) {
+        pending_ticks = 1;
+        logic_tick(g);
     }
     finish(o);
     if (!o.failure.empty()) say(o.failure);
+    if (o.peer_left && o.failure.empty()) say(o.net.peer_name + " left the session");
     if (o.session) {
         // How the link played, for whoever tunes the delay and the window.
         const RollbackFigures& f = o.session->figures();

@@ -48,7 +48,7 @@ struct Writer {
         u32(m.ack);
         count(m.words.size(), MaxNetInputRun);
         if (!ok) return;
-        for (const uint16_t word : m.words) u16(word);
+        for (const uint32_t word : m.words) u32(word);
     }
     void body(const HelloMessage& m) {
         u32(m.protocol);
@@ -134,9 +134,9 @@ struct Reader {
     void body(InputsMessage& m) {
         m.first_tick = u32();
         m.ack = u32();
-        const uint32_t n = count(MaxNetInputRun, 2);
+        const uint32_t n = count(MaxNetInputRun, 4);
         m.words.resize(n);
-        for (uint16_t& word : m.words) word = u16();
+        for (uint32_t& word : m.words) word = u32();
     }
     void body(HelloMessage& m) {
         m.protocol = u32();

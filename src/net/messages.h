@@ -10,7 +10,8 @@
 #include <vector>
 
 // Raised whenever a message's layout or meaning changes; a difference refuses the session.
-constexpr uint32_t NetProtocolVersion = 1;
+// 2: input words of 32 bits (a side has 17 keys).
+constexpr uint32_t NetProtocolVersion = 2;
 
 // Bounds on what a packet may make the decoder allocate or loop over.
 constexpr std::size_t MaxNetMessageBytes = 256 * 1024;  // a whole encoded message
@@ -34,7 +35,7 @@ enum NetMessageType : uint8_t {
 // of the other side below it has arrived here.
 struct InputsMessage {
     uint32_t first_tick = 0;
-    std::vector<uint16_t> words;  // one side's key bits per tick, as the app maps them
+    std::vector<uint32_t> words;  // one side's key bits per tick, as the app maps them
     uint32_t ack = 0;
 };
 

@@ -32,14 +32,14 @@ TEST(HelloMismatch, NamesTheFirstDifferenceFromEachSide) {
         {"content listed in another order",
          [](HelloMessage& h) { std::swap(h.content[0], h.content[2]); }, "", ""},
         {"protocol", [](HelloMessage& h) { h.protocol = 7; },
-         "protocol version 1 here, 7 there", "protocol version 7 here, 1 there"},
+         "protocol version 2 here, 7 there", "protocol version 7 here, 2 there"},
         {"protocol before anything else",
          [](HelloMessage& h) {
-             h.protocol = 2;
+             h.protocol = 1;
              h.engine_version = "2.0";
              h.config_hash = 0;
          },
-         "protocol version 1 here, 2 there", "protocol version 2 here, 1 there"},
+         "protocol version 2 here, 1 there", "protocol version 1 here, 2 there"},
         {"engine version", [](HelloMessage& h) { h.engine_version = "1.3"; },
          "engine version 1.2 here, 1.3 there", "engine version 1.3 here, 1.2 there"},
         {"engine before content",

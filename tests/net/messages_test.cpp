@@ -57,7 +57,7 @@ HelloMessage sample_hello() {
 }
 
 TEST(NetMessages, EveryKindRoundTrips) {
-    InputsMessage inputs{.first_tick = 0xfffffff0u, .words = {0, 1, 0xffff, 0x8001}, .ack = 77};
+    InputsMessage inputs{.first_tick = 0xfffffff0u, .words = {0, 1, 0xffff, 0x18001, 0xffffffffu}, .ack = 77};
     InputsMessage longest;
     longest.words.assign(MaxNetInputRun, 0x1234);
     ChoiceMessage choice{.character = {"kfm", "Suave Dude"}, .palette = {1, 12}, .stage = "stages/dojo.def", .kind = 1};
@@ -77,8 +77,9 @@ TEST(NetMessages, EveryKindRoundTrips) {
 }
 
 TEST(NetMessages, FieldsAreLittleEndianAtFixedWidths) {
-    const Bytes inputs = encoded(InputsMessage{.first_tick = 0x04030201, .words = {0xbbaa}, .ack = 0x08070605});
-    EXPECT_EQ(inputs, (Bytes{NetInputs, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0, 0xaa, 0xbb}));
+    // A side's 17 keys need the word's third byte.
+    const Bytes inputs = encoded(InputsMessage{.first_tick = 0x04030201, .words = {0x1bbaa}, .ack = 0x08070605});
+    EXPECT_EQ(inputs, (Bytes{NetInputs, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0, 0xaa, 0xbb, 1, 0}));
     const Bytes checksum = encoded(ChecksumMessage{.tick = 60, .value = 0x0102030405060708ull});
     EXPECT_EQ(checksum, (Bytes{NetChecksum, 60, 0, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1}));
     const Bytes bye = encoded(ByeMessage{"ok"});

@@ -135,7 +135,7 @@ TEST(NetTransport, LoopbackSessionCarriesMessagesRefusesAThirdAndSeesTheLeave) {
             EXPECT_EQ(checksum->value, 77u);
         } else {
             ASSERT_TRUE(std::holds_alternative<InputsMessage>(message));
-            EXPECT_EQ(std::get<InputsMessage>(message).words, (std::vector<uint16_t>{1, 2}));
+            EXPECT_EQ(std::get<InputsMessage>(message).words, (std::vector<uint32_t>{1, 2}));
         }
     }
     const std::vector<NetMessage> at_client = messages_of(c);
