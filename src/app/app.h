@@ -137,6 +137,8 @@ void run_frame(Game& g);
 void shutdown_shell();
 
 void update_system_keys(Game& g);
+// Every shell key counted as up: for ticks that must not depend on one machine's keyboard.
+void release_system_keys(Game& g);
 // One logic tick's dispatch: runs the current mode's logic and returns the next mode.
 GameMode run_game_mode(Game& g);
 // One logic tick: system keys, input, mode dispatch and the shell's own keys.

@@ -223,8 +223,8 @@ bool online_options_fit(const RunOptions& o, std::string& error) {
         error = "--host and --join: choose one";
         return false;
     }
-    if (hosting && (o.fight.size() != 3 || o.kind != KindVersus)) {
-        error = "--host needs --versus P1 P2 STAGE";
+    if (hosting && !o.fight.empty() && o.kind != KindVersus) {
+        error = std::string("--host does not go with ") + SetUpOptions[o.kind];
         return false;
     }
     const struct {
@@ -295,7 +295,7 @@ constexpr OptionRow option_table[] = {
     {"--strict", nullptr, set_strict, "with --check: exit 1 on warnings too"},
     {"--record", "FILE", set_record, "write the run's matches as a replay: inputs, set-up, seed, file hashes"},
     {"--replay", "FILE", set_replay, "play a replay's matches again from its inputs (with --headless, logs, --ticks, --shot)"},
-    {"--host", "PORT", set_host, "play the --versus match online: wait on PORT for the other player (0: any free port)"},
+    {"--host", "PORT", set_host, "play online: wait on PORT for the other player (0: any free port), then both pick, or play the --versus match"},
     {"--join", "ADDRESS:PORT", set_join, "play online the match of the player hosting at ADDRESS:PORT"},
 };
 

@@ -314,6 +314,10 @@ void update_system_keys(Game& g) {
     }
 }
 
+void release_system_keys(Game& g) {
+    for (const HoldRow& row : hold_table) g.*row.counter = 0;
+}
+
 GameMode run_game_mode(Game& g) {
     for (const ModeRow& row : mode_table) {
         if (row.mode != g.mode) continue;

@@ -437,6 +437,9 @@ void title_move_down(TitleMenu& menu, int32_t visible);
 struct SelectScreen {
     int32_t current = -1;  // index of the StageSlot shown, -1: none
     int32_t chosen = -1;   // index of the picked StageSlot, -1: none yet
+    // Online each machine has its own keyboard: a side's Start, which travels with its keys,
+    // takes the stage instead of the keyboard's Enter.
+    bool enter_by_start = false;
 };
 
 extern SelectScreen select_screen;

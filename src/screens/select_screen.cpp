@@ -155,7 +155,8 @@ void stage_tick(Player& player) {
         if (count > 0) screen.current = screen.current >= count - 1 ? 0 : screen.current + 1;
     }
     // Enter of the keyboard, whichever side runs this.
-    if (key[KEY_ENTER]) {
+    const bool enter = screen.enter_by_start ? player.keybuf[player.keybuf_pos].key[KeyS] != 0 : key[KEY_ENTER] != 0;
+    if (enter) {
         play_motif_sound(Motif.select.stage_done_snd);
         screen.chosen = screen.current;
     }

@@ -165,8 +165,9 @@ TEST(RunOptions, OnlineOptionsNeedTheirSetUpAndRefuseWhatCannotGoOnline) {
         {with_versus({"--host", "0", "--seed", "3"}), "", 0, ""},
         {{"--join", "127.0.0.1:7000"}, "", -1, "127.0.0.1:7000"},
         {{"--join", "peer.example:65535", "--keys", "k"}, "", -1, "peer.example:65535"},
-        {{"--host", "7000"}, "--host needs --versus P1 P2 STAGE", -1, ""},
-        {{"--host", "7000", "--fight", "a", "b", "s"}, "--host needs --versus P1 P2 STAGE", -1, ""},
+        {{"--host", "7000"}, "", 7000, ""},  // both sides pick on the select screen
+        {{"--host", "7000", "--fight", "a", "b", "s"}, "--host does not go with --fight", -1, ""},
+        {{"--host", "7000", "--watch", "a", "b", "s"}, "--host does not go with --watch", -1, ""},
         {with_versus({"--host", "65536"}), "--host needs a port from 0 to 65535, not '65536'", -1, ""},
         {with_versus({"--host", "x"}), "--host needs a port from 0 to 65535, not 'x'", -1, ""},
         {{"--join", "127.0.0.1"}, "--join needs ADDRESS:PORT, not '127.0.0.1'", -1, ""},
