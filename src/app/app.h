@@ -103,6 +103,13 @@ int run_check(const RunOptions& options);
 // netplay.cpp: --host and --join: the handshake, then the match through the rollback core,
 // logging confirmed ticks only. Runs instead of the game after prepare_run; returns the exit code.
 int run_online(RunOptions& options);
+// The title menu's VERSUS plays online when [Netplay] names a port: hosting on it when no peer
+// is named, else joining Peer:Port.
+bool online_versus_configured();
+// The session started from the title: waits for the other side (Esc gives up), plays until it
+// ends, tells the player why, and leaves the game on the title.
+void run_online_from_menu(Game& g);
+extern bool online_requested;  // set by a tick that chose VERSUS on the title with [Netplay] set
 
 // shell.cpp: the shell's globals, start-up and the main loop.
 extern std::atomic<int32_t> pending_ticks;  // raised by tick_timer, never above MaxPendingTicks

@@ -48,6 +48,13 @@ void say(const std::string& text) {
     std::fflush(stderr);
 }
 
+// Not content: the configuration (its fight values are compared by their own hash, and its
+// [Netplay] section differs between the two sides) and the learning data (each player's own;
+// no online match reads them).
+bool compared_content(const std::string& name) {
+    return name != "data/vostri.cfg" && !(name.size() > 3 && name.compare(name.size() - 3, 3, ".ai") == 0);
+}
+
 // Every content file of the game folder with its hash, by name in byte order. Both sides hash
 // the whole folders, as the joining side learns the match only after the handshake.
 std::vector<ContentHash> content_hashes() {
@@ -58,7 +65,9 @@ std::vector<ContentHash> content_hashes() {
         if (!fs::is_directory(folder, ec)) continue;
         for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             if (names.size() >= MaxNetContentFiles) break;
-            if (it->is_regular_file(ec)) names.push_back(it->path().generic_string());
+            if (!it->is_regular_file(ec)) continue;
+            std::string name = it->path().generic_string();
+            if (compared_content(name)) names.push_back(std::move(name));
         }
     }
     std::sort(names.begin(), names.end());
@@ -169,7 +178,8 @@ HelloMessage local_hello(const Online& o, uint64_t seed) {
 }
 
 // Until both sides agree and the joining side has the host's set-up.
-bool handshake(Online& o, RunOptions& options) {
+// `keep_waiting` is asked between polls; false gives up (a player who stopped waiting).
+bool handshake(Online& o, RunOptions& options, const std::function<bool()>& keep_waiting) {
     const bool hosting = options.host_port >= 0;
     const HelloMessage mine = local_hello(o, uint64_t(options.seed));
     bool agreed = false;
@@ -181,6 +191,10 @@ bool handshake(Online& o, RunOptions& options) {
         if (!net_send(o.net, mine)) fail(o, "cannot send the handshake");
     };
     while (o.failure.empty() && !(agreed && chosen)) {
+        if (!keep_waiting()) {
+            o.left = true;
+            return false;
+        }
         say_hello();
         poll(o, 20, [&](const NetMessage& message) {
             say_hello();
@@ -385,51 +399,50 @@ void finish(Online& o) {
     net_close(o.net, !o.failure.empty() ? o.failure : o.left ? LeftReason : MatchOverReason);
 }
 
-}  // namespace
-
-int run_online(RunOptions& options) {
-    Online o;
-    FileName config_file;
-    set_file_name(config_file, "data/vostri.cfg");
-    load_config(o.config, config_file);
+// Opens the link: hosting on options.host_port, or joining options.join.
+bool open_link(Online& o, const RunOptions& options) {
     const uint32_t timeout = uint32_t(std::clamp(int(o.config.NetplayTimeout), 500, 600000));
-    if (options.seed < 0) options.seed = int64_t(uint32_t(std::time(nullptr)));
     std::string error;
     if (options.host_port >= 0) {
         if (!net_host(o.net, "", uint16_t(options.host_port), timeout, error)) {
-            say(error);
-            return 1;
+            fail(o, error);
+            return false;
         }
         // Tools and tests wait for this line to know where to join.
         std::printf("hosting on port %u\n", unsigned(net_port(o.net)));
         std::fflush(stdout);
-    } else {
-        std::string address;
-        uint16_t port = 0;
-        split_peer_address(options.join, address, port);
-        if (!net_join(o.net, address, port, timeout, error)) {
-            say(error);
-            return 1;
-        }
-        o.local_side = 1;
+        return true;
     }
-    if (!handshake(o, options)) {
-        say(o.failure);
-        net_close(o.net, o.failure);
-        return 1;
+    std::string address;
+    uint16_t port = 0;
+    split_peer_address(options.join, address, port);
+    if (!net_join(o.net, address, port, timeout, error)) {
+        fail(o, error);
+        return false;
     }
-    if (!install_shell(options)) return 1;
-    bool started = game_init(options);
-    Game& g = game;
-    if (started && options.fight.empty()) {
-        // No set-up: both players pick on the VERSUS select screen.
+    o.local_side = 1;
+    return true;
+}
+
+// Both sides start the same way, whatever each did before: the select screen of VERSUS (when
+// no match is set up), empty key histories, the online stage key.
+void enter_session(Online& o, Game& g, const RunOptions& options) {
+    if (options.fight.empty()) {
         g.mode = ModeVersus;
         select_reset();
         arcade.step = StepSelect;
     }
+    for (Player* side : {&P1, &P2}) {
+        for (KeyState& keys : side->keybuf) keys = KeyState{};
+        side->keybuf_pos = 0;
+    }
     select_screen.enter_by_start = true;
-    if (started) start_session(o, g);
-    while (started && o.failure.empty() && !g.quit && !o.over && !o.peer_left) {
+    start_session(o, g);
+}
+
+// The session's frames until it ends: its last match over, a side gone, a failure, --ticks.
+void play_session(Online& o, Game& g) {
+    while (o.failure.empty() && !g.quit && !o.over && !o.peer_left) {
         // In a window the timer paces the ticks; headless they run back to back.
         if (run_options.headless)
             pending_ticks = 1;
@@ -453,6 +466,61 @@ int run_online(RunOptions& options) {
         // Headless, a frame that waited shows nothing new: only the ticks' frames are drawn.
         if (!(run_options.headless && o.waiting)) draw_frame(g);
     }
+}
+
+// How the link played, for whoever tunes the delay and the window.
+void print_figures(const Online& o) {
+    if (!o.session) return;
+    const RollbackFigures& f = o.session->figures();
+    std::printf("online: %lld ticks confirmed, %lld rollbacks (longest %lld ticks), %lld ticks run again, "
+                "%lld waits, %llu bytes sent, %llu received\n",
+                static_cast<long long>(o.session->confirmed_ticks()), static_cast<long long>(f.rollbacks),
+                static_cast<long long>(f.longest_rollback), static_cast<long long>(f.ticks_run_again),
+                static_cast<long long>(f.ticks_waited), static_cast<unsigned long long>(o.net.bytes_sent),
+                static_cast<unsigned long long>(o.net.bytes_received));
+    std::fflush(stdout);
+}
+
+void load_netplay_config(Online& o) {
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    load_config(o.config, config_file);
+}
+
+// A waiting frame of a session started from the title: the title with what it waits for; Esc
+// (of the keyboard, or of the key script's next tick) gives up.
+bool menu_wait_frame(Game& g, const std::string& text) {
+    apply_run_key_script(ticks_run + 1);
+    update_system_keys(g);
+    if (g.hold_esc == 1) return false;
+    if (!run_options.headless) {
+        title_draw();
+        const int y = FrameBufferHeight / 2;
+        rectfill(frame_buffer, 0, y - 12, FrameBufferWidth - 1, y + 12, makecol(0, 0, 0));
+        textout_centre_ex(frame_buffer, font, text.c_str(), FrameBufferWidth / 2, y - 4, makecol(255, 255, 255), -1);
+        present_frame();
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_online(RunOptions& options) {
+    Online o;
+    load_netplay_config(o);
+    if (options.seed < 0) options.seed = int64_t(uint32_t(std::time(nullptr)));
+    if (!open_link(o, options) || !handshake(o, options, [] { return true; })) {
+        say(o.failure);
+        net_close(o.net, o.failure);
+        return 1;
+    }
+    if (!install_shell(options)) return 1;
+    const bool started = game_init(options);
+    Game& g = game;
+    if (started) {
+        enter_session(o, g, options);
+        play_session(o, g);
+    }
     // After the last match's end the shell leaves as offline; those ticks read no keys.
     while (o.over && o.failure.empty() && !g.quit && !(run_options.ticks > 0 && ticks_run >= run_options.ticks)) {
         pending_ticks = 1;
@@ -461,17 +529,46 @@ int run_online(RunOptions& options) {
     finish(o);
     if (!o.failure.empty()) say(o.failure);
     if (o.peer_left && o.failure.empty()) say(o.net.peer_name + " left the session");
-    if (o.session) {
-        // How the link played, for whoever tunes the delay and the window.
-        const RollbackFigures& f = o.session->figures();
-        std::printf("online: %lld ticks confirmed, %lld rollbacks (longest %lld ticks), %lld ticks run again, "
-                    "%lld waits, %llu bytes sent, %llu received\n",
-                    static_cast<long long>(o.session->confirmed_ticks()), static_cast<long long>(f.rollbacks),
-                    static_cast<long long>(f.longest_rollback), static_cast<long long>(f.ticks_run_again),
-                    static_cast<long long>(f.ticks_waited), static_cast<unsigned long long>(o.net.bytes_sent),
-                    static_cast<unsigned long long>(o.net.bytes_received));
-    }
+    print_figures(o);
     const bool logs = run_logs_complete();
     shutdown_shell();
     return started && o.failure.empty() && logs ? 0 : 1;
+}
+
+bool online_versus_configured() { return Config.NetplayPort > 0; }
+
+void run_online_from_menu(Game& g) {
+    Online o;
+    load_netplay_config(o);
+    RunOptions options;
+    // The side that names no peer hosts; the other joins it.
+    if (o.config.NetplayPeer.empty())
+        options.host_port = o.config.NetplayPort;
+    else
+        options.join = o.config.NetplayPeer + ":" + std::to_string(o.config.NetplayPort);
+    options.seed = int64_t(uint32_t(std::time(nullptr)));
+    std::string waiting = options.host_port >= 0
+                              ? "Waiting for the other player on port " + std::to_string(options.host_port) + " (Esc: back)"
+                              : "Connecting to " + options.join + " (Esc: back)";
+    const bool agreed = open_link(o, options) && handshake(o, options, [&] { return menu_wait_frame(g, waiting); });
+    if (agreed) {
+        // The host's seed, so that both sides draw the same.
+        fight_random_seed(fight_random, unsigned(options.seed));
+        enter_session(o, g, options);
+        play_session(o, g);
+    }
+    finish(o);
+    if (!o.failure.empty())
+        report_error(o.failure);
+    else if (o.peer_left)
+        report_error(o.net.peer_name + " left the session");
+    print_figures(o);
+    // Back to the title, as after a VERSUS left offline.
+    select_screen.enter_by_start = false;
+    select_reset();
+    arcade.step = StepSelect;
+    g.mode = ModeTitle;
+    pending_ticks = 0;
+    // The Esc that left is spent: it must not also leave the game.
+    if (g.hold_esc == 1) g.hold_esc = 2;
 }

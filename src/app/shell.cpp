@@ -367,7 +367,13 @@ void logic_tick(Game& g) {
         update_input(P2, tick_keys[1]);
     }
     pending_ticks--;
+    const GameMode before = g.mode;
     g.mode = run_game_mode(g);
+    // VERSUS with [Netplay] set is played online, once this tick is over.
+    if (before == ModeTitle && g.mode == ModeVersus && online_versus_configured()) {
+        g.mode = ModeTitle;
+        online_requested = true;
+    }
     // A replay whose recording ended on this tick ends the run on it too.
     if (replay_tick_end(g)) tick_limit = ticks_run;
     state_log_tick(ticks_run);
@@ -408,8 +414,14 @@ void present_frame() {
                             screen_height());
 }
 
+bool online_requested = false;
+
 void run_frame(Game& g) {
-    while (pending_ticks > 0 && !tick_limit_reached()) logic_tick(g);
+    while (pending_ticks > 0 && !tick_limit_reached() && !online_requested) logic_tick(g);
+    if (online_requested) {
+        online_requested = false;
+        run_online_from_menu(g);
+    }
     // Training plays its matches back to back: only the frames a --shot asks for are drawn,
     // and the others leave what drawing would have left, so a shot shows what a normal run
     // shows at that tick.
