@@ -74,6 +74,8 @@ struct ModeRow {
     const char* message;
 };
 
+bool set_screen_mode(bool full_screen);
+
 constexpr ModeRow mode_table[] = {
     {ModeFirstStart, [](Game&) -> GameMode { return ModeSecondStart; }, nullptr},
     {ModeSecondStart, [](Game&) -> GameMode { return ModeTitle; }, nullptr},
@@ -92,10 +94,7 @@ constexpr ModeRow mode_table[] = {
          // A saved window size or full screen is set here; a headless run has no window to set.
          return options_tick(g, {[] { return fullscreen_on != 0; },
                                  [](bool full) {
-                                     if (!headless &&
-                                         set_gfx_mode(full ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED, Config.Width,
-                                                      Config.Height, 0, 0) != 0)
-                                         return false;
+                                     if (!headless && !set_screen_mode(full)) return false;
                                      fullscreen_on = full;
                                      return true;
                                  }});
