@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/netplay_hud.h"
 #include "app/replay.h"
 #include "audio/audio.h"
 #include "deffile/deffile.h"
@@ -79,6 +80,7 @@ struct Online {
     int64_t confirmed = 0;            // core ticks confirmed and logged
     std::optional<int64_t> end_tick;  // the core tick that ends the match, once confirmed
     std::array<uint32_t, 2> end_inputs{};  // both sides' keys of that tick
+    OnlineFigures figures;
 };
 
 void fail(Online& o, const std::string& text) {
@@ -351,6 +353,7 @@ int run_online(RunOptions& options) {
             update_system_keys(g);  // Esc leaves
             fight_frame(o);
             if (!o.waiting) pending_ticks--;
+            online_figures_update(o.figures, *o.session, o.net, online_figures_clock());
             send_inputs(o);
             if (limit_reached(o)) break;
         } else {
@@ -364,7 +367,12 @@ int run_online(RunOptions& options) {
             break;
         }
         // Headless, a frame that waited shows nothing new: only the ticks' frames are drawn.
-        if (!(run_options.headless && o.waiting)) draw_frame(g);
+        if (!(run_options.headless && o.waiting)) {
+            draw_frame(g, [&o](BITMAP* frame) {
+                if (o.session) online_figures_draw(o.figures, frame);
+            });
+            save_due_shots();
+        }
         if (g.hold_esc == 1) break;
     }
     finish(o);
