@@ -351,7 +351,7 @@ int run_online(RunOptions& options) {
             poll(o, o.waiting ? 2 : 0, [](const NetMessage&) {});
             if (!o.failure.empty()) break;
             update_system_keys(g);  // Esc leaves
-            fight_frame(o);
+            if (!online_tick_skipped(o.figures, *o.session, o.net, o.waiting)) fight_frame(o);
             if (!o.waiting) pending_ticks--;
             online_figures_update(o.figures, *o.session, o.net, online_figures_clock());
             send_inputs(o);
@@ -381,10 +381,11 @@ int run_online(RunOptions& options) {
         // How the link played, for whoever tunes the delay and the window.
         const RollbackFigures& f = o.session->figures();
         std::printf("online: %lld ticks confirmed, %lld rollbacks (longest %lld ticks), %lld ticks run again, "
-                    "%lld waits, %llu bytes sent, %llu received\n",
+                    "%lld waits, %lld ticks skipped, %llu bytes sent, %llu received\n",
                     static_cast<long long>(o.session->confirmed_ticks()), static_cast<long long>(f.rollbacks),
                     static_cast<long long>(f.longest_rollback), static_cast<long long>(f.ticks_run_again),
-                    static_cast<long long>(f.ticks_waited), static_cast<unsigned long long>(o.net.bytes_sent),
+                    static_cast<long long>(f.ticks_waited), static_cast<long long>(o.figures.pacing.skipped),
+                    static_cast<unsigned long long>(o.net.bytes_sent),
                     static_cast<unsigned long long>(o.net.bytes_received));
     }
     const bool logs = run_logs_complete();

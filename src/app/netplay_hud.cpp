@@ -1,5 +1,5 @@
 // netplay_hud.cpp: the online fight's figures: measured after each frame's tick, drawn in the
-// frame's corner.
+// frame's corner, and the pacing of a side that runs ahead.
 #include "app/netplay_hud.h"
 
 #include <chrono>
@@ -19,6 +19,13 @@ int64_t online_figures_clock() {
     if (run_options.headless) return ticks_run;
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::milliseconds>(since).count() * 60 / 1000;
+}
+
+bool online_tick_skipped(OnlineFigures& figures, const RollbackSession& session, const NetSession& net,
+                         bool held) {
+    if (run_options.headless || held) return false;
+    return pacing_skips(figures.pacing, pacing_lead(session.local_ticks_known(), session.remote_ticks_known(),
+                                                    net_round_trip_ms(net)));
 }
 
 void online_figures_update(OnlineFigures& figures, const RollbackSession& session, const NetSession& net,

@@ -1,5 +1,5 @@
-// The online fight's figures as its frames take them: F4 shows and hides them, and the rollbacks
-// of the session are counted over the last second.
+// The online fight's figures as its frames take them: F4 shows and hides them, the rollbacks of
+// the session are counted over the last second, and only a window's frames are paced.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,6 +28,7 @@ class OnlineFiguresTest : public testing::Test {
 protected:
     void TearDown() override {
         key[OnlineFiguresKey] = 0;
+        run_options = RunOptions{};
     }
     StillGame game;
     RollbackSession session{game, no_delay()};
@@ -74,6 +75,29 @@ TEST_F(OnlineFiguresTest, CountsTheSessionsRollbacksOfTheLastSecond) {
     }
     EXPECT_EQ(figures.rollbacks_counted, session.figures().rollbacks);
     EXPECT_GT(session.figures().rollbacks, 25);
+}
+
+TEST_F(OnlineFiguresTest, OnlyAWindowsFramesThatRanArePaced) {
+    // This side's keys are known 100 ticks ahead of the other's: far ahead.
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(session.add_local_input(0));
+    const struct {
+        const char* name;
+        bool headless, held;
+        bool paced;
+    } cases[] = {
+        {"a window", false, false, true},
+        {"headless: ticks back to back", true, false, false},
+        {"after a frame the window held", false, true, false},
+    };
+    for (const auto& c : cases) {
+        run_options.headless = c.headless;
+        OnlineFigures fresh;
+        int skipped = 0;
+        for (int frame = 0; frame < 200; ++frame) skipped += online_tick_skipped(fresh, session, net, c.held);
+        EXPECT_EQ(skipped > 0, c.paced) << c.name << ": " << skipped << " skipped";
+        EXPECT_EQ(fresh.pacing.skipped, skipped) << c.name;
+        EXPECT_LE(skipped, 200 / PacingGap) << c.name;
+    }
 }
 
 }  // namespace

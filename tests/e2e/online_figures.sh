@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The online figures (round trip, rollbacks a second) in the frame's bottom right corner: shown
-# by default on both sides, hidden and shown again by F4, and nothing else of the frame changes.
+# by default on both sides, hidden and shown again by F4, and nothing else of the frame changes;
+# the figures line counts the ticks pacing let go, none headless.
 # Headless host and joining side on the loopback address play a fight that nobody moves in, so
 # every prediction holds and two runs draw the same frames; the host's shots of the same tick,
 # figures shown and hidden, are compared point by point.
@@ -59,6 +60,9 @@ online() {
   [ "$exit_code" = 0 ] || fail "$name: the host's exit code $exit_code ($(tail -2 "$work/$name.host.err"))"
   wait_exit "$join_pid" 60
   [ "$exit_code" = 0 ] || fail "$name: the joining side's exit code $exit_code ($(tail -2 "$work/$name.join.err"))"
+  # Headless runs tick back to back and are never paced.
+  grep -q '^online: .*, 0 ticks skipped,' "$work/$name.host.out" ||
+    fail "$name: the host's figures line counts no skipped ticks, or some: $(grep '^online:' "$work/$name.host.out")"
 }
 
 # The default run holds no key; the other presses F4 before the first shot and again between them.
