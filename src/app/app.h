@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,8 +151,11 @@ void release_system_keys(Game& g);
 GameMode run_game_mode(Game& g);
 // One logic tick: system keys, input, mode dispatch and the shell's own keys.
 void logic_tick(Game& g);
-// Composes and presents one frame: the mode's screen, the status line, the stretch to screen.
-void draw_frame(Game& g);
+// Composes and presents one frame: the mode's screen, the status line, `overlay` (when given,
+// on frame_buffer), the stretch to screen.
+void draw_frame(Game& g, const std::function<void(BITMAP* frame)>& overlay = {});
+// Saves the --shot files due by now, of the frame last drawn.
+void save_due_shots();
 // The frame buffer stretched over the whole screen.
 void present_frame();
 void draw_info_line(uint8_t vsync);

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/netplay_hud.h"
 #include "app/replay.h"
 #include "audio/audio.h"
 #include "deffile/deffile.h"
@@ -103,6 +104,7 @@ struct Online {
     std::array<uint32_t, 2> end_inputs{};  // both sides' keys of that tick
     bool restart = false;             // the end ran: the ticks run past it are the screens'
     int64_t fights = 0;
+    OnlineFigures figures;
 };
 
 void fail(Online& o, const std::string& text) {
@@ -459,12 +461,20 @@ void play_session(Online& o, Game& g) {
             o.left = true;
             break;
         }
-        session_frame(o);
+        // A side that runs ahead lets a tick go now and then (in a window), so the other catches up.
+        if (!online_tick_skipped(o.figures, *o.session, o.net, o.waiting)) session_frame(o);
         if (!o.waiting) pending_ticks--;
+        online_figures_update(o.figures, *o.session, o.net, online_figures_clock());
         send_inputs(o);
         if (limit_reached(o) || o.over) break;
         // Headless, a frame that waited shows nothing new: only the ticks' frames are drawn.
-        if (!(run_options.headless && o.waiting)) draw_frame(g);
+        if (!(run_options.headless && o.waiting)) {
+            // The figures only over a fight, where they mean something.
+            draw_frame(g, [&o](BITMAP* frame) {
+                if (o.fight) online_figures_draw(o.figures, frame);
+            });
+            save_due_shots();
+        }
     }
 }
 
@@ -473,11 +483,11 @@ void print_figures(const Online& o) {
     if (!o.session) return;
     const RollbackFigures& f = o.session->figures();
     std::printf("online: %lld ticks confirmed, %lld rollbacks (longest %lld ticks), %lld ticks run again, "
-                "%lld waits, %llu bytes sent, %llu received\n",
+                "%lld waits, %lld ticks skipped, %llu bytes sent, %llu received\n",
                 static_cast<long long>(o.session->confirmed_ticks()), static_cast<long long>(f.rollbacks),
                 static_cast<long long>(f.longest_rollback), static_cast<long long>(f.ticks_run_again),
-                static_cast<long long>(f.ticks_waited), static_cast<unsigned long long>(o.net.bytes_sent),
-                static_cast<unsigned long long>(o.net.bytes_received));
+                static_cast<long long>(f.ticks_waited), static_cast<long long>(o.figures.pacing.skipped),
+                static_cast<unsigned long long>(o.net.bytes_sent), static_cast<unsigned long long>(o.net.bytes_received));
     std::fflush(stdout);
 }
 

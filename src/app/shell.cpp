@@ -159,14 +159,6 @@ bool set_screen_mode(bool full_screen) {
     return set_gfx_mode(card, Config.Width, Config.Height, 0, 0) == 0;
 }
 
-void save_requested_shots() {
-    while (next_shot < pending_shots.size() && pending_shots[next_shot].tick <= ticks_run) {
-        const std::string& path = pending_shots[next_shot++].path;
-        if (save_bitmap(path.c_str(), frame_buffer, nullptr) != 0)
-            std::fprintf(stderr, "vostri: can't write screenshot %s\n", path.c_str());
-    }
-}
-
 }  // namespace
 
 void tick_timer() {
@@ -393,7 +385,7 @@ void draw_info_line(uint8_t vsync) {
     textout_ex(b, font, ProductAddress, 0, 450, -1, 0);
 }
 
-void draw_frame(Game& g) {
+void draw_frame(Game& g, const std::function<void(BITMAP* frame)>& overlay) {
     // The other modes leave the last frame in place.
     if (g.mode == ModeTitle)
         title_draw();
@@ -402,6 +394,7 @@ void draw_frame(Game& g) {
     else if (g.mode == ModeOptions)
         options_draw();
     draw_info_line(vsync_on);
+    if (overlay) overlay(frame_buffer);
     if (vsync_on && gfx_driver) vsync();
     present_frame();
     frames_this_second++;
@@ -414,6 +407,14 @@ void present_frame() {
 }
 
 bool online_requested = false;
+
+void save_due_shots() {
+    while (next_shot < pending_shots.size() && pending_shots[next_shot].tick <= ticks_run) {
+        const std::string& path = pending_shots[next_shot++].path;
+        if (save_bitmap(path.c_str(), frame_buffer, nullptr) != 0)
+            std::fprintf(stderr, "vostri: can't write screenshot %s\n", path.c_str());
+    }
+}
 
 void run_frame(Game& g) {
     while (pending_ticks > 0 && !tick_limit_reached() && !online_requested) logic_tick(g);
@@ -429,7 +430,7 @@ void run_frame(Game& g) {
         draw_frame(g);
     else if (runs_arcade_flow(g.mode))
         arcade_skip_draw();
-    save_requested_shots();
+    save_due_shots();
 }
 
 void main_loop(Game& g) {

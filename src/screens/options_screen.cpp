@@ -26,9 +26,10 @@ constexpr const char* KeyRowNames[OptionKeyRows] = {
     "Jump", "Crouch", "Left", "Right", "A", "B", "C", "D", "W", "X", "Y", "Z", "Start", "Guard", "Run", "Turn",
 };
 
-// The game's own keys, which a player key would fight with (F5 to F7 are training's).
-constexpr int ReservedKeys[] = {KEY_P, KEY_V, KEY_SPACE, KEY_F1, KEY_F2, KEY_F5, KEY_F6, KEY_F7, KEY_SCRLOCK,
-                                KEY_2_PAD, KEY_4_PAD, KEY_6_PAD, KEY_8_PAD};
+// The game's own keys, which a player key would fight with (F4 shows the online figures, F5 to
+// F7 are training's).
+constexpr int ReservedKeys[] = {KEY_P, KEY_V, KEY_SPACE, KEY_F1, KEY_F2, KEY_F4, KEY_F5, KEY_F6, KEY_F7,
+                                KEY_SCRLOCK, KEY_2_PAD, KEY_4_PAD, KEY_6_PAD, KEY_8_PAD};
 
 constexpr int32_t RoundTimes[] = {15, 30, 45, 60, 90, 99, 120, 180, 300, -1};
 struct WindowSize {

@@ -35,29 +35,8 @@ for ((t = 400; t <= 3000; t += 12)); do
   echo "$t RIGHT Q J U" >>"$work/both.keys"; echo "$((t + 1)) RIGHT J" >>"$work/both.keys"
 done
 
-# wait_for FILE PATTERN SECONDS: polls until FILE has a line matching PATTERN.
-wait_for() {
-  local deadline=$((SECONDS + $3))
-  until grep -q "$2" "$1" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-# wait_exit PID SECONDS: polls until the process has ended; its exit code in $exit_code.
-wait_exit() {
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      kill "$1" 2>/dev/null
-      wait "$1" 2>/dev/null
-      exit_code=timeout
-      return 1
-    fi
-    sleep 0.1
-  done
-  wait "$1"
-  exit_code=$?
-}
+# shellcheck source=lib/online.sh
+. "$src/tests/e2e/lib/online.sh"
 
 (cd "$game" && "$bin" --headless --ticks $ticks --seed 11 --keys "$work/both.keys" --versus "${set_up[@]}" \
    --state-log "$work/offline.states" --sound-log "$work/offline.sounds" 2>"$work/offline.err")

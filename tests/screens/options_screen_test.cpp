@@ -149,6 +149,9 @@ TEST_F(OptionsVisit, TheGamesOwnKeysAreRefusedAndEscKeepsTheOldKey) {
     press(KEY_F6);  // training's recording key
     EXPECT_TRUE(options_screen.waiting);
     EXPECT_EQ(options_screen.note, "F6 belongs to the game");
+    press(KEY_F4);  // shows or hides the online figures
+    EXPECT_TRUE(options_screen.waiting);
+    EXPECT_EQ(options_screen.note, "F4 belongs to the game");
     EXPECT_EQ(tick({KEY_ESC}), ModeOptions) << "Esc ends the wait, not the screen";
     EXPECT_EQ(g.hold_esc, 2);
     tick({});
