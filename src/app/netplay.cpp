@@ -18,6 +18,7 @@
 #include "audio/audio.h"
 #include "deffile/deffile.h"
 #include "fight/player.h"
+#include "fight/player_input.h"
 #include "input/input.h"
 #include "match/match.h"
 #include "net/handshake.h"
@@ -328,6 +329,8 @@ int run_online(RunOptions& options) {
         net_close(o.net, o.failure);
         return 1;
     }
+    // Both machines must run every tick alike: nothing in a tick reads this one's keyboard.
+    fight_keyboard_live = false;
     if (!install_shell(options)) return 1;
     bool started = game_init(options);
     Game& g = game;
