@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/netplay_record.h"
 #include "app/replay.h"
 #include "audio/audio.h"
 #include "deffile/deffile.h"
@@ -74,6 +75,7 @@ struct Online {
     uint32_t peer_ack = 0;            // every local tick below it has reached the other side
     std::vector<std::pair<int64_t, uint32_t>> early_inputs;  // arrived before the fight began
     std::map<uint32_t, uint64_t> local_sums, remote_sums;
+    DesyncWitness witness;            // this side's lines of the checksum ticks not yet compared
     std::unique_ptr<FightRollback> fight;
     std::unique_ptr<RollbackSession> session;
     int64_t base = 1;                 // the shell tick of core tick 0
@@ -90,7 +92,9 @@ void compare_sums(Online& o, uint32_t tick) {
     const auto here = o.local_sums.find(tick);
     const auto there = o.remote_sums.find(tick);
     if (here == o.local_sums.end() || there == o.remote_sums.end()) return;
-    if (here->second != there->second) fail(o, "desync at tick " + std::to_string(o.base + int64_t(tick)));
+    if (here->second != there->second && o.failure.empty())
+        fail(o, desync_report(o.witness, tick, o.base + int64_t(tick), o.local_side == 0, here->second, there->second));
+    desync_forget(o.witness, tick);
     o.local_sums.erase(here);
     o.remote_sums.erase(there);
 }
@@ -229,10 +233,13 @@ void on_confirmed(Online& o, const ConfirmedFightTick& c) {
     }
     if (run_options.ticks > 0 && o.base + c.tick > run_options.ticks) return;
     state_log_write(*c.state_line);
+    online_record_tick(c.inputs);
     o.confirmed = c.tick + 1;
     if (c.checksum) {
-        o.local_sums[uint32_t(c.tick)] = *c.checksum;
-        if (o.net.connected && !o.net.ended) net_send(o.net, ChecksumMessage{uint32_t(c.tick), *c.checksum});
+        uint64_t sum = *c.checksum;
+        desync_keep(o.witness, uint32_t(c.tick), o.base + c.tick, *c.state_line, sum);
+        o.local_sums[uint32_t(c.tick)] = sum;
+        if (o.net.connected && !o.net.ended) net_send(o.net, ChecksumMessage{uint32_t(c.tick), sum});
         compare_sums(o, uint32_t(c.tick));
     }
 }
@@ -281,6 +288,7 @@ void run_end_tick(Online& o, Game& g) {
     tick_keys[0] = unpack_keys(o.end_inputs[0]);
     tick_keys[1] = unpack_keys(o.end_inputs[1]);
     g.mode = run_game_mode(g);
+    online_record_match_end(o.end_inputs);
     state_log_tick(ticks_run);
 }
 
@@ -331,6 +339,7 @@ int run_online(RunOptions& options) {
     }
     // Both machines must run every tick alike: nothing in a tick reads this one's keyboard.
     fight_keyboard_live = false;
+    online_record_start(options);
     if (!install_shell(options)) return 1;
     bool started = game_init(options);
     Game& g = game;
@@ -382,7 +391,8 @@ int run_online(RunOptions& options) {
                     static_cast<long long>(f.ticks_waited), static_cast<unsigned long long>(o.net.bytes_sent),
                     static_cast<unsigned long long>(o.net.bytes_received));
     }
+    const bool recorded = replay_finish();
     const bool logs = run_logs_complete();
     shutdown_shell();
-    return started && o.failure.empty() && logs ? 0 : 1;
+    return started && o.failure.empty() && logs && recorded ? 0 : 1;
 }
