@@ -274,6 +274,12 @@ struct PadKeyRow {
 constexpr PadKeyRow pad_key_rows[] = {
     {FightKeyPad4, KEY_4_PAD}, {FightKeyPad6, KEY_6_PAD}, {FightKeyPad8, KEY_8_PAD}, {FightKeyPad2, KEY_2_PAD}};
 
+// Where the key array holds a side's Crouch key, 0 when nowhere.
+int crouch_code(const Player& side) {
+    const int code = side.keymap ? side.keymap->code[SlotCrouch] : 0;
+    return code > 0 && code < KEY_MAX ? code : 0;
+}
+
 ReplayTick sampled_tick(const Game& g) {
     ReplayTick tick;
     tick.side[0] = tick_keys[0];
@@ -308,6 +314,8 @@ void play_match_end() {
         report_error(fill_message("the replay %s went another way: its match %s ended before its recording did",
                                   {playback.path, std::to_string(playback.match + 1)}));
     for (const PadKeyRow& row : pad_key_rows) key[row.key_code] = 0;
+    for (const Player* side : {&P1, &P2})
+        if (const int code = crouch_code(*side)) key[code] = 0;
     playback.in_match = false;
     playback.match++;
     playback.next_load = 0;
@@ -373,6 +381,10 @@ void replay_tick_begin(Game& g) {
     if (!replay_next_tick(block, playback.cursor, playback.tick)) playback.tick = ReplayTick{};
     // The keypad moves the camera wherever the shell or the fight reads it this tick.
     for (const PadKeyRow& row : pad_key_rows) key[row.key_code] = (playback.tick.fight_keys & row.bit) ? 1 : 0;
+    // Turning reads each side's Crouch key in the key array: it holds what the recording's did
+    // (which online is the side's Crouch key of the tick).
+    for (int i = 0; i < 2; ++i)
+        if (const int code = crouch_code(i == 0 ? P1 : P2)) key[code] = playback.tick.side[i].key[KeyDown];
 }
 
 void replay_tick_inputs(Game& g) {

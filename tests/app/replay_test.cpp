@@ -671,6 +671,63 @@ TEST_F(ReplayRecording, EachMatchFromTheMenusIsKept) {
     EXPECT_EQ(m.generator.size(), ReplayGeneratorBytes);
 }
 
+// Turning reads a side's Crouch key in the key array, not in the side's keys: a replay puts
+// there what the recording's sides held, tick by tick, and takes it away at the match's end.
+TEST_F(ReplayRecording, APlayedMatchHoldsEachSidesCrouchKeyWhereTurningReadsIt) {
+    const fs::path dir = scratch_dir("playback_crouch");
+    fs::current_path(dir);
+    ErrorSink previous = set_error_sink(nullptr);
+    ConfigRecord config;
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    load_config(config, config_file);  // none there: the defaults, as the replay's run reads them
+    set_error_sink(std::move(previous));
+    Replay r;
+    r.config_hash = replay_config_hash(config);
+    ReplayMatch m;
+    m.character[0] = "a";
+    m.character[1] = "b";
+    m.stage = "s";
+    m.kind = KindVersus;
+    ReplayTick ticks[3];
+    ticks[0].side[0].key[KeyDown] = 1;
+    ticks[1].side[1].key[KeyDown] = 1;
+    ticks[2].side[0].key[KeyDown] = 1;  // the tick that ends the match
+    for (const ReplayTick& t : ticks) replay_add_tick(m, t);
+    r.matches = {m};
+    std::string reason;
+    ASSERT_TRUE(replay_write_file(r, path_file((dir / "crouch.vrp").string()), reason)) << reason;
+    RunOptions options;
+    options.replay = (dir / "crouch.vrp").string();
+    ASSERT_TRUE(replay_open(options, reason)) << reason;
+
+    KeyMap maps[2];
+    maps[0].code[SlotCrouch] = KEY_DOWN;
+    maps[1].code[SlotCrouch] = KEY_K;
+    P1.keymap = &maps[0];
+    P2.keymap = &maps[1];
+    key[KEY_DOWN] = key[KEY_K] = 0;
+    Game g;
+    g.mode = ModeVersus;
+    auto tick = [&](ArcadeStep before, ArcadeStep after) {
+        arcade.step = before;
+        replay_tick_begin(g);
+        const std::pair<int, int> held{key[KEY_DOWN], key[KEY_K]};
+        replay_tick_inputs(g);
+        arcade.step = after;
+        replay_tick_end(g);
+        return held;
+    };
+    tick(StepVersus, StepFight);  // the set-up
+    EXPECT_EQ(tick(StepFight, StepFight), std::make_pair(1, 0));
+    EXPECT_EQ(tick(StepFight, StepFight), std::make_pair(0, 1));
+    EXPECT_EQ(tick(StepFight, StepSelect), std::make_pair(1, 0));
+    EXPECT_EQ(key[KEY_DOWN], 0) << "left held after the match";
+    P1.keymap = P2.keymap = nullptr;
+    RunOptions none;
+    replay_open(none, reason);  // nothing plays any more
+}
+
 // Online the fight's ticks are handed over once final. Every match is recorded, --record or
 // not, so that a desync can write the match so far; only a match from the menus goes into
 // replays/.
