@@ -48,6 +48,8 @@ struct RunOptions {
     std::string replay;        // --replay: the replay file to play, empty: none
     int32_t host_port = -1;    // --host: the port to take the other player on (0: any free one), -1: none
     std::string join;          // --join: ADDRESS:PORT of the host to play, empty: none
+    int64_t net_test_desync = -1;  // --net-test-desync: for tests, this side's first checksum
+                                   // from that tick on is made wrong; -1: none
 };
 
 extern RunOptions run_options;

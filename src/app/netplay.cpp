@@ -19,10 +19,12 @@
 
 #include "app/app.h"
 #include "app/netplay_hud.h"
+#include "app/netplay_record.h"
 #include "app/replay.h"
 #include "audio/audio.h"
 #include "deffile/deffile.h"
 #include "fight/player.h"
+#include "fight/player_input.h"
 #include "input/input.h"
 #include "match/match.h"
 #include "net/handshake.h"
@@ -96,6 +98,7 @@ struct Online {
     uint32_t peer_ack = 0;            // every local tick below it has reached the other side
     std::vector<std::pair<int64_t, uint32_t>> early_inputs;  // arrived before the session began
     std::map<uint32_t, uint64_t> local_sums, remote_sums;
+    DesyncWitness witness;            // this side's lines of the checksum ticks not yet compared
     std::unique_ptr<FightRollback> fight;  // the fight in progress, none on the screens
     std::unique_ptr<SessionGame> game;
     std::unique_ptr<RollbackSession> session;
@@ -115,7 +118,9 @@ void compare_sums(Online& o, uint32_t tick) {
     const auto here = o.local_sums.find(tick);
     const auto there = o.remote_sums.find(tick);
     if (here == o.local_sums.end() || there == o.remote_sums.end()) return;
-    if (here->second != there->second) fail(o, "desync at tick " + std::to_string(o.base + int64_t(tick)));
+    if (here->second != there->second && o.failure.empty())
+        fail(o, desync_report(o.witness, tick, o.base + int64_t(tick), o.local_side == 0, here->second, there->second));
+    desync_forget(o.witness, tick);
     o.local_sums.erase(here);
     o.remote_sums.erase(there);
 }
@@ -258,7 +263,9 @@ void send_inputs(Online& o) {
 
 bool beyond_limit(int64_t shell_tick) { return run_options.ticks > 0 && shell_tick > run_options.ticks; }
 
-void note_checksum(Online& o, int64_t tick, uint64_t sum) {
+// A confirmed checksum tick: sent, compared once the other side's comes, its line kept till then.
+void note_checksum(Online& o, int64_t tick, uint64_t sum, const std::string& line) {
+    desync_keep(o.witness, uint32_t(tick), o.base + tick, line, sum);
     o.local_sums[uint32_t(tick)] = sum;
     if (o.net.connected && !o.net.ended) net_send(o.net, ChecksumMessage{uint32_t(tick), sum});
     compare_sums(o, uint32_t(tick));
@@ -273,7 +280,8 @@ void on_confirmed(Online& o, const ConfirmedFightTick& c) {
     }
     if (beyond_limit(o.base + c.tick)) return;
     state_log_write(*c.state_line);
-    if (c.checksum) note_checksum(o, c.tick, *c.checksum);
+    online_record_tick(c.inputs);
+    if (c.checksum) note_checksum(o, c.tick, *c.checksum, *c.state_line);
 }
 
 bool limit_reached(const Online& o) {
@@ -298,7 +306,10 @@ void run_shell_tick(Online& o, Game& g, int64_t tick, const std::array<uint32_t,
     release_system_keys(g);
     tick_keys[0] = unpack_keys(inputs[0]);
     tick_keys[1] = unpack_keys(inputs[1]);
+    // The replay sees the screens' ticks as offline: a match is set up where its fight begins.
+    replay_tick_begin(g);
     g.mode = run_game_mode(g);
+    replay_tick_end(g);
     state_log_tick(ticks_run);
     // A --versus session is its one match: its end ends the session.
     if (g.mode == ModeLeave) o.over = true;
@@ -336,14 +347,18 @@ public:
     uint64_t checksum() override { return o_.fight ? fight_checksum() : screens_checksum(g_); }
     void confirmed(int64_t tick, const std::array<uint32_t, 2>& inputs, std::optional<uint64_t> sum) override {
         if (!o_.fight) {
-            if (sum && !beyond_limit(o_.base + tick)) note_checksum(o_, tick, *sum);
+            if (sum && !beyond_limit(o_.base + tick)) note_checksum(o_, tick, *sum, state_log_line(o_.base + tick));
             return;
         }
         o_.fight->confirmed(tick, inputs, sum);
         if (!o_.end_tick) return;
         // The match's end, run as offline on the confirmed keys of its tick; the ticks after it
         // are the screens' (or nothing, when the end ends the session).
-        if (!beyond_limit(o_.base + tick)) run_shell_tick(o_, g_, tick, o_.end_inputs);
+        if (!beyond_limit(o_.base + tick)) {
+            // The recording keeps the two sides' keys of the end, not one machine's shell keys.
+            online_record_match_end(o_.end_inputs);
+            run_shell_tick(o_, g_, tick, o_.end_inputs);
+        }
         o_.fight.reset();
         o_.end_tick.reset();
         o_.restart = true;
@@ -439,6 +454,8 @@ void enter_session(Online& o, Game& g, const RunOptions& options) {
         side->keybuf_pos = 0;
     }
     select_screen.enter_by_start = true;
+    // Both machines must run every tick alike: nothing in a tick reads this one's keyboard.
+    fight_keyboard_live = false;
     start_session(o, g);
 }
 
@@ -524,6 +541,7 @@ int run_online(RunOptions& options) {
         net_close(o.net, o.failure);
         return 1;
     }
+    online_record_start(options);
     if (!install_shell(options)) return 1;
     const bool started = game_init(options);
     Game& g = game;
@@ -540,9 +558,10 @@ int run_online(RunOptions& options) {
     if (!o.failure.empty()) say(o.failure);
     if (o.peer_left && o.failure.empty()) say(o.net.peer_name + " left the session");
     print_figures(o);
+    const bool recorded = replay_finish();
     const bool logs = run_logs_complete();
     shutdown_shell();
-    return started && o.failure.empty() && logs ? 0 : 1;
+    return started && o.failure.empty() && logs && recorded ? 0 : 1;
 }
 
 bool online_versus_configured() { return Config.NetplayPort > 0; }
@@ -575,6 +594,7 @@ void run_online_from_menu(Game& g) {
     print_figures(o);
     // Back to the title, as after a VERSUS left offline.
     select_screen.enter_by_start = false;
+    fight_keyboard_live = true;
     select_reset();
     arcade.step = StepSelect;
     g.mode = ModeTitle;

@@ -215,10 +215,21 @@ bool set_join(RunOptions& o, const char* value, std::string& error) {
     return false;
 }
 
+// Tests make a desync happen with it; a tick beyond any match is harmless.
+bool set_net_test_desync(RunOptions& o, const char* value, std::string& error) {
+    if (read_count(value, 1, INT32_MAX, o.net_test_desync)) return true;
+    error = std::string("--net-test-desync needs a tick from 1 to 2147483647, not '") + value + "'";
+    return false;
+}
+
 // The host names the match (--versus) and sends it; the joining side plays what it is sent.
 bool online_options_fit(const RunOptions& o, std::string& error) {
     const bool hosting = o.host_port >= 0;
-    if (!hosting && o.join.empty()) return true;
+    if (!hosting && o.join.empty()) {
+        if (o.net_test_desync < 0) return true;
+        error = "--net-test-desync goes with --host or --join";
+        return false;
+    }
     if (hosting && !o.join.empty()) {
         error = "--host and --join: choose one";
         return false;
@@ -234,7 +245,7 @@ bool online_options_fit(const RunOptions& o, std::string& error) {
         {!hosting && !o.fight.empty(), SetUpOptions[o.kind]}, {!hosting && o.pal1 != 1, "--pal1"},
         {!hosting && o.pal2 != 1, "--pal2"}, {!hosting && o.seed >= 0, "--seed"},
         {o.train > 0, "--train"}, {!o.p1_keys_path.empty(), "--p1-keys"}, {o.p1_cpu, "--p1-cpu"},
-        {o.check, "--check"}, {!o.record.empty(), "--record"}, {!o.replay.empty(), "--replay"},
+        {o.check, "--check"}, {!o.replay.empty(), "--replay"},
     };
     for (const auto& c : conflicts)
         if (c.given) {
@@ -297,6 +308,7 @@ constexpr OptionRow option_table[] = {
     {"--replay", "FILE", set_replay, "play a replay's matches again from its inputs (with --headless, logs, --ticks, --shot)"},
     {"--host", "PORT", set_host, "play online: wait on PORT for the other player (0: any free port), then both pick, or play the --versus match"},
     {"--join", "ADDRESS:PORT", set_join, "play online the match of the player hosting at ADDRESS:PORT"},
+    {"--net-test-desync", "TICK", set_net_test_desync, "for tests: online, make this side's first checksum from TICK on wrong"},
 };
 
 }  // namespace

@@ -163,6 +163,18 @@ void replay_tick_inputs(Game& g);
 bool replay_tick_end(Game& g);
 // At the end of a replayed match: the next one's set-up into `options`; false when none follows.
 bool replay_next_fight(RunOptions& options);
+// Online runs (netplay.cpp) run the fight's ticks outside logic_tick, in the order their
+// inputs become final, so they record them themselves.
+// Instead of replay_start: every match is recorded, --record or not, so that a desync can write
+// the match so far; --record's file or, for a match started from the menus, the replays/ folder.
+void replay_start_online(const RunOptions& options);
+// A fight tick of the match being recorded, once both sides' keys of it are final.
+void replay_record_online_tick(const KeyState& p1, const KeyState& p2);
+// After the tick that ended the match has run.
+void replay_record_online_match_end();
+// The run's matches so far, the one in progress included, written to `path`. False with
+// `reason` when none was recorded or the file could not be written.
+bool replay_write_so_far(const std::string& path, std::string& reason);
 // At the end of the run: --record writes its file (with a match cut short by the end).
 // False when it could not be written, or no match was played (reported).
 bool replay_finish();

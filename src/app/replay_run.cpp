@@ -28,7 +28,8 @@ constexpr const char* ReplaysFolder = "replays";
 
 struct Recorder {
     bool on = false;
-    std::string path;       // --record FILE; empty: each match to the replays/ folder
+    std::string path;       // --record FILE, or empty
+    bool to_folder = false;  // each match to the replays/ folder (matches started from the menus)
     bool fight_run = false;  // --fight: the set-up is named as the command line names it
     std::vector<std::string> fight_names;
     Replay replay;                               // the matches recorded so far
@@ -206,9 +207,27 @@ Replay recorded_replay(std::vector<ReplayMatch> matches) {
     return replay;
 }
 
+// to_folder: each match to the replays/ folder as it ends, instead of --record's file.
+void start_recording(const RunOptions& options, bool to_folder) {
+    recorder.on = true;
+    recorder.path = options.record;
+    recorder.to_folder = to_folder;
+    recorder.fight_run = !options.fight.empty();
+    recorder.fight_names = options.fight;
+    file_read_watch = watch_file_read;
+    ai_pairing_hooks.loaded = record_learning_load;
+}
+
+void record_tick(const ReplayTick& tick) {
+    if (!replay_add_tick(recorder.current, tick) && !recorder.full_reported) {
+        recorder.full_reported = true;
+        report_error("the replay holds no more ticks of this match");
+    }
+}
+
 void record_match_end() {
     recorder.in_match = false;
-    if (recorder.path.empty()) {
+    if (recorder.to_folder) {
         std::string reason;
         if (!replay_folder_store(ReplaysFolder, recorded_replay({recorder.current}), ReplaysKept, reason) &&
             !recorder.folder_reported) {
@@ -255,14 +274,21 @@ struct PadKeyRow {
 constexpr PadKeyRow pad_key_rows[] = {
     {FightKeyPad4, KEY_4_PAD}, {FightKeyPad6, KEY_6_PAD}, {FightKeyPad8, KEY_8_PAD}, {FightKeyPad2, KEY_2_PAD}};
 
+// Where the key array holds a side's Crouch key, 0 when nowhere.
+int crouch_code(const Player& side) {
+    const int code = side.keymap ? side.keymap->code[SlotCrouch] : 0;
+    return code > 0 && code < KEY_MAX ? code : 0;
+}
+
 ReplayTick sampled_tick(const Game& g) {
     ReplayTick tick;
     tick.side[0] = tick_keys[0];
     tick.side[1] = tick_keys[1];
     for (const FightKeyRow& row : fight_key_rows)
         if (g.*row.counter == 1) tick.fight_keys |= row.bit;
+    // Online, the fight leaves the keypad alone; the replay must too.
     for (const PadKeyRow& row : pad_key_rows)
-        if (key[row.key_code]) tick.fight_keys |= row.bit;
+        if (fight_keyboard_live && key[row.key_code]) tick.fight_keys |= row.bit;
     tick.fight_keys |= uint16_t(training_key_of(g) << FightKeyTrainingShift);
     return tick;
 }
@@ -288,6 +314,8 @@ void play_match_end() {
         report_error(fill_message("the replay %s went another way: its match %s ended before its recording did",
                                   {playback.path, std::to_string(playback.match + 1)}));
     for (const PadKeyRow& row : pad_key_rows) key[row.key_code] = 0;
+    for (const Player* side : {&P1, &P2})
+        if (const int code = crouch_code(*side)) key[code] = 0;
     playback.in_match = false;
     playback.match++;
     playback.next_load = 0;
@@ -341,12 +369,7 @@ void replay_start(const RunOptions& options) {
     }
     const bool menus = options.fight.empty() && !playback.on;
     if (options.record.empty() && !menus) return;
-    recorder.on = true;
-    recorder.path = options.record;
-    recorder.fight_run = !options.fight.empty();
-    recorder.fight_names = options.fight;
-    file_read_watch = watch_file_read;
-    ai_pairing_hooks.loaded = record_learning_load;
+    start_recording(options, options.record.empty());
 }
 
 void replay_tick_begin(Game& g) {
@@ -358,15 +381,15 @@ void replay_tick_begin(Game& g) {
     if (!replay_next_tick(block, playback.cursor, playback.tick)) playback.tick = ReplayTick{};
     // The keypad moves the camera wherever the shell or the fight reads it this tick.
     for (const PadKeyRow& row : pad_key_rows) key[row.key_code] = (playback.tick.fight_keys & row.bit) ? 1 : 0;
+    // Turning reads each side's Crouch key in the key array: it holds what the recording's did
+    // (which online is the side's Crouch key of the tick).
+    for (int i = 0; i < 2; ++i)
+        if (const int code = crouch_code(i == 0 ? P1 : P2)) key[code] = playback.tick.side[i].key[KeyDown];
 }
 
 void replay_tick_inputs(Game& g) {
     if (playback.in_match) play_tick_inputs(g);
-    if (!recorder.in_match) return;
-    if (!replay_add_tick(recorder.current, sampled_tick(g)) && !recorder.full_reported) {
-        recorder.full_reported = true;
-        report_error("the replay holds no more ticks of this match");
-    }
+    if (recorder.in_match) record_tick(sampled_tick(g));
 }
 
 bool replay_tick_end(Game& g) {
@@ -397,6 +420,36 @@ bool replay_next_fight(RunOptions& options) {
     options.pal2 = next.palette[1];
     options.kind = next.kind;
     return true;
+}
+
+void replay_start_online(const RunOptions& options) {
+    replay_start(options);
+    start_recording(options, options.fight.empty() && options.record.empty());
+}
+
+void replay_record_online_tick(const KeyState& p1, const KeyState& p2) {
+    if (!recorder.in_match) return;
+    ReplayTick tick;
+    tick.side[0] = p1;
+    tick.side[1] = p2;
+    record_tick(tick);
+}
+
+void replay_record_online_match_end() {
+    if (recorder.in_match) record_match_end();
+}
+
+bool replay_write_so_far(const std::string& path, std::string& reason) {
+    std::vector<ReplayMatch> matches;
+    if (!recorder.to_folder) matches = recorder.replay.matches;
+    if (recorder.in_match) matches.push_back(recorder.current);
+    if (matches.empty()) {
+        reason = "no match was recorded";
+        return false;
+    }
+    FileName file;
+    set_file_name(file, path, WholePath);
+    return replay_write_file(recorded_replay(std::move(matches)), file, reason);
 }
 
 bool replay_finish() {

@@ -43,8 +43,13 @@ bool fresh_jump_press(const Player& player) {
     return player.keybuf[now].key[KeyUp] != 0 && player.keybuf[ring_prev(now)].key[KeyUp] == 0;
 }
 
-// The live Crouch key of the side, not its history.
+// The live Crouch key of the side, not its history. Online, the side's Crouch key of the tick,
+// the newest history entry: the keyboard is this machine's, the tick both machines'.
 bool crouch_key_held(const Player& player) {
+    if (!fight_keyboard_live) {
+        const int now = player.keybuf_pos;
+        return now >= 0 && now < KeyHistorySize && player.keybuf[now].key[KeyDown] != 0;
+    }
     if (!player.keymap) return false;
     const int code = player.keymap->code[SlotCrouch];
     return code > 0 && code < KEY_MAX && key[code] != 0;

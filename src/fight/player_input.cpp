@@ -6,6 +6,8 @@
 #include "fight/player.h"
 #include "fight/player_input.h"
 
+bool fight_keyboard_live = true;
+
 void update_input(Player& player, const KeyState& keys) {
     player.keybuf_pos = ring_next(player.keybuf_pos);
     player.keybuf[player.keybuf_pos] = keys;

@@ -7,6 +7,12 @@
 
 struct Player;
 
+// True offline. An online run clears it: both machines must run every fight tick alike, so a
+// tick then reads no key of the keyboard itself, only the sides' keys of the tick (tick_keys),
+// which both have: the keypad leaves the camera alone, and turning reads the side's Crouch key
+// there.
+extern bool fight_keyboard_live;
+
 // Moves keybuf_pos on and records `keys` there.
 void update_input(Player& player, const KeyState& keys);
 // The same with the side's keys sampled from Allegro's `key` (tests and tools drive it so).

@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "fight/player.h"
+#include "fight/player_input.h"
 #include "match/scene.h"
 
 // A stage's bounds may reach the ends of an int; a nudge there stops instead of wrapping.
 void debug_camera_keys() {
+    if (!fight_keyboard_live) return;
     if (key[KEY_6_PAD] && camera.x < INT32_MAX) camera.x += 1;
     if (key[KEY_4_PAD] && camera.x > INT32_MIN) camera.x -= 1;
     if (key[KEY_8_PAD] && camera.y > INT32_MIN) camera.y -= 1;

@@ -7,13 +7,11 @@
 
 namespace {
 
-constexpr enet_uint8 InputChannel = 0;
-constexpr enet_uint8 ControlChannel = 1;
-constexpr std::size_t ChannelCount = 2;
-// The data word of a connection: tells our peers from anything else that speaks ENet.
-constexpr enet_uint32 ConnectTag = 0x56535452;  // "VSTR"
-// The data word a host disconnects a second peer with.
-constexpr enet_uint32 BusyCode = 1;
+constexpr enet_uint8 InputChannel = NetInputChannel;
+constexpr enet_uint8 ControlChannel = NetControlChannel;
+constexpr std::size_t ChannelCount = NetChannelCount;
+constexpr enet_uint32 ConnectTag = NetConnectTag;
+constexpr enet_uint32 BusyCode = NetBusyCode;
 // The longest net_close waits for its Bye to be acknowledged.
 constexpr uint32_t CloseWaitMs = 1000;
 

@@ -4,6 +4,7 @@
 // every other message on channel 1, reliable and in order. Packets are checksummed by ENet, and
 // ENet ties a peer to its address, so a packet from any other address never reaches the session.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,14 @@ struct _ENetHost;
 struct _ENetPeer;
 
 constexpr uint32_t DefaultNetTimeoutMs = 5000;
+// The data word of a connection: tells our peers from anything else that speaks ENet.
+constexpr uint32_t NetConnectTag = 0x56535452;  // "VSTR"
+// The data word a host disconnects a second peer with.
+constexpr uint32_t NetBusyCode = 1;
+// Inputs go on the first channel, everything else on the second.
+constexpr uint8_t NetInputChannel = 0;
+constexpr uint8_t NetControlChannel = 1;
+constexpr std::size_t NetChannelCount = 2;
 
 // What net_poll reports; the texts are the ones given in `NetEvent::text`.
 enum class NetEventKind : uint8_t {

@@ -176,7 +176,11 @@ TEST(RunOptions, OnlineOptionsNeedTheirSetUpAndRefuseWhatCannotGoOnline) {
         {with_versus({"--join", "h:1"}), "--join does not go with --versus", -1, ""},
         {{"--join", "h:1", "--seed", "4"}, "--join does not go with --seed", -1, ""},
         {{"--join", "h:1", "--pal2", "3"}, "--join does not go with --pal2", -1, ""},
-        {with_versus({"--host", "1", "--record", "r.vrp"}), "--host does not go with --record", -1, ""},
+        {with_versus({"--host", "1", "--record", "r.vrp"}), "", 1, ""},
+        {{"--join", "h:1", "--record", "r.vrp", "--net-test-desync", "600"}, "", -1, "h:1"},
+        {{"--net-test-desync", "600"}, "--net-test-desync goes with --host or --join", -1, ""},
+        {{"--join", "h:1", "--net-test-desync", "0"}, "--net-test-desync needs a tick from 1 to 2147483647, not '0'",
+         -1, ""},
         {{"--join", "h:1", "--replay", "r.vrp"}, "--join does not go with --replay", -1, ""},
         {with_versus({"--host", "1", "--check"}), "--host does not go with --check", -1, ""},
     };

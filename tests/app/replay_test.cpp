@@ -671,4 +671,131 @@ TEST_F(ReplayRecording, EachMatchFromTheMenusIsKept) {
     EXPECT_EQ(m.generator.size(), ReplayGeneratorBytes);
 }
 
+// Turning reads a side's Crouch key in the key array, not in the side's keys: a replay puts
+// there what the recording's sides held, tick by tick, and takes it away at the match's end.
+TEST_F(ReplayRecording, APlayedMatchHoldsEachSidesCrouchKeyWhereTurningReadsIt) {
+    const fs::path dir = scratch_dir("playback_crouch");
+    fs::current_path(dir);
+    ErrorSink previous = set_error_sink(nullptr);
+    ConfigRecord config;
+    FileName config_file;
+    set_file_name(config_file, "data/vostri.cfg");
+    load_config(config, config_file);  // none there: the defaults, as the replay's run reads them
+    set_error_sink(std::move(previous));
+    Replay r;
+    r.config_hash = replay_config_hash(config);
+    ReplayMatch m;
+    m.character[0] = "a";
+    m.character[1] = "b";
+    m.stage = "s";
+    m.kind = KindVersus;
+    ReplayTick ticks[3];
+    ticks[0].side[0].key[KeyDown] = 1;
+    ticks[1].side[1].key[KeyDown] = 1;
+    ticks[2].side[0].key[KeyDown] = 1;  // the tick that ends the match
+    for (const ReplayTick& t : ticks) replay_add_tick(m, t);
+    r.matches = {m};
+    std::string reason;
+    ASSERT_TRUE(replay_write_file(r, path_file((dir / "crouch.vrp").string()), reason)) << reason;
+    RunOptions options;
+    options.replay = (dir / "crouch.vrp").string();
+    ASSERT_TRUE(replay_open(options, reason)) << reason;
+
+    KeyMap maps[2];
+    maps[0].code[SlotCrouch] = KEY_DOWN;
+    maps[1].code[SlotCrouch] = KEY_K;
+    P1.keymap = &maps[0];
+    P2.keymap = &maps[1];
+    key[KEY_DOWN] = key[KEY_K] = 0;
+    Game g;
+    g.mode = ModeVersus;
+    auto tick = [&](ArcadeStep before, ArcadeStep after) {
+        arcade.step = before;
+        replay_tick_begin(g);
+        const std::pair<int, int> held{key[KEY_DOWN], key[KEY_K]};
+        replay_tick_inputs(g);
+        arcade.step = after;
+        replay_tick_end(g);
+        return held;
+    };
+    tick(StepVersus, StepFight);  // the set-up
+    EXPECT_EQ(tick(StepFight, StepFight), std::make_pair(1, 0));
+    EXPECT_EQ(tick(StepFight, StepFight), std::make_pair(0, 1));
+    EXPECT_EQ(tick(StepFight, StepSelect), std::make_pair(1, 0));
+    EXPECT_EQ(key[KEY_DOWN], 0) << "left held after the match";
+    P1.keymap = P2.keymap = nullptr;
+    RunOptions none;
+    replay_open(none, reason);  // nothing plays any more
+}
+
+// Online the fight's ticks are handed over once final. Every match is recorded, --record or
+// not, so that a desync can write the match so far; only a match from the menus goes into
+// replays/.
+TEST_F(ReplayRecording, OnlineMatchesAreKeptSoFarAndFromTheMenusInTheFolder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> fight;  // empty: from the menus
+        std::vector<std::string> want_folder;
+    };
+    const Case cases[] = {
+        {"--versus", {"gorran", "kestra", "stages/harbour.def"}, {}},
+        {"from the menus", {}, {"0001.vrp"}},
+    };
+    RosterEntry cells[2];
+    set_file_name(cells[0].def, "chars/gorran/gorran.def");
+    set_file_name(cells[1].def, "chars/kestra/kestra.def");
+    P1.roster_entry = &cells[0];
+    P2.roster_entry = &cells[1];
+    P1.palette = P2.palette = 1;
+    StageSlot& slot = Roster.stages.emplace_back();
+    set_file_name(slot.file, "stages/harbour.def");
+    slot.stage = std::make_unique<Stage>();
+    camera.stage = slot.stage.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch_dir("recording_online");
+        fs::current_path(dir);
+        ErrorCapture errors;
+        Game g;
+        g.mode = ModeVersus;
+        arcade.kind = KindVersus;
+        RunOptions options;
+        options.fight = c.fight;
+        replay_start_online(options);
+        RecordedMatch match{g};
+        match.tick(StepVersus, StepFight);  // the set-up, through the shell's tick
+        KeyState p1, p2;
+        p1.key[KeyRight] = 1;
+        p2.key[KeyA] = 1;
+        for (int i = 0; i < 3; ++i) replay_record_online_tick(p1, p2);
+        std::string reason;
+        ASSERT_TRUE(replay_write_so_far("so_far.vrp", reason)) << reason;
+        replay_record_online_tick(KeyState{}, p2);  // the tick that ends the match
+        replay_record_online_match_end();
+        EXPECT_TRUE(errors.messages.empty());
+        const fs::path folder = dir / "replays";
+        EXPECT_EQ(fs::exists(folder) ? folder_names(folder) : std::vector<std::string>{}, c.want_folder);
+
+        Replay so_far;
+        ASSERT_TRUE(replay_read_file(so_far, path_file((dir / "so_far.vrp").string()), reason)) << reason;
+        ASSERT_EQ(so_far.matches.size(), 1u);
+        const ReplayMatch& m = so_far.matches[0];
+        EXPECT_EQ(m.kind, KindVersus);
+        EXPECT_EQ(m.tick_count, 3u);
+        ASSERT_EQ(m.runs.size(), 1u);
+        EXPECT_TRUE(m.runs[0].tick == (ReplayTick{{p1, p2}, 0}));
+        EXPECT_EQ(m.character[0], c.fight.empty() ? "gorran/gorran.def" : "gorran");
+        // Ended, a --versus match is still the run's, with its last tick; one from the menus is
+        // in the folder and no longer the run's.
+        const bool kept = replay_write_so_far("after.vrp", reason);
+        EXPECT_EQ(kept, !c.fight.empty()) << reason;
+        Replay after;
+        if (kept && replay_read_file(after, path_file((dir / "after.vrp").string()), reason)) {
+            ASSERT_EQ(after.matches.size(), 1u);
+            EXPECT_EQ(after.matches[0].tick_count, 4u);
+        }
+    }
+    Roster.stages.pop_back();
+}
+
 }  // namespace

@@ -26,8 +26,8 @@ cp -r "$src/game" "$game"
 rm -f "$game"/chars/*/*.ai
 set_up=(gorran kestra stages/harbour.def)
 
-# shellcheck source=lib/online.sh
-. "$src/tests/e2e/lib/online.sh"
+# shellcheck source=lib/online_wait.sh
+. "$src/tests/e2e/lib/online_wait.sh"
 
 # The first fight tick, from an offline run of the same set-up (an online one counts the same).
 "$bin" --headless --dir "$game" --ticks 900 --seed 3 --versus "${set_up[@]}" --state-log "$work/probe.states" \

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/player_input.h"
 #include "bout.h"
 #include "rig.h"
 
@@ -336,6 +337,44 @@ TEST(AutoTurn, TurningTable) {
         EXPECT_EQ(p.type, c.want_type);
         EXPECT_FALSE(special_flag(p, FlagNoAutoTurn));  // cleared every tick
     }
+}
+
+// Online the keyboard is one machine's: turning reads the Crouch key of the tick's keys instead.
+TEST(AutoTurn, OnlineTheCrouchKeyIsTheTicksNotTheKeyboards) {
+    struct Case {
+        const char* name;
+        bool keyboard;  // the Crouch key down in the key array
+        bool tick;      // down in the side's keys of the tick
+        int want_action;
+        int want_type;
+    };
+    const Case cases[] = {
+        {"held on this keyboard only: a standing turn", true, false, 5, TypeS},
+        {"held in the tick only: a crouching turn", false, true, 6, TypeC},
+    };
+    Bout b("auto_turn_online", -40.0f);
+    fight_keyboard_live = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& p = b.p1;
+        set_action(p, 0);
+        p.type = TypeS;
+        p.ctrl = 1;
+        p.movetype = TypeI;
+        p.facing = 1;
+        Bout::clear_keys();
+        KeyState keys;
+        keys.key[KeyDown] = c.tick ? 1 : 0;
+        update_input(p, keys);
+        if (c.keyboard) key[KEY_DOWN] = 1;
+        auto_turn(p);
+        EXPECT_EQ(p.facing, -1);
+        ASSERT_NE(p.action, nullptr);
+        EXPECT_EQ(p.action->number, c.want_action);
+        EXPECT_EQ(p.type, c.want_type);
+    }
+    fight_keyboard_live = true;
+    Bout::clear_keys();
 }
 
 TEST(PushPlayers, PushTable) {

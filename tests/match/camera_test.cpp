@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fight/player.h"
+#include "fight/player_input.h"
 #include "match/scene.h"
 
 namespace {
@@ -180,6 +181,19 @@ TEST_F(CameraTest, KeypadNudgesOneUnitPerCall) {
     EXPECT_EQ(camera.y, INT32_MAX);
     key[KEY_6_PAD] = 0;
     key[KEY_2_PAD] = 0;
+}
+
+// Online the keyboard is one machine's and the camera is both's: the keypad leaves it alone.
+TEST_F(CameraTest, KeypadDoesNothingOnline) {
+    fight_keyboard_live = false;
+    key[KEY_6_PAD] = 1;
+    key[KEY_2_PAD] = 1;
+    debug_camera_keys();
+    fight_keyboard_live = true;
+    key[KEY_6_PAD] = 0;
+    key[KEY_2_PAD] = 0;
+    EXPECT_EQ(camera.x, 0);
+    EXPECT_EQ(camera.y, 0);
 }
 
 }  // namespace
