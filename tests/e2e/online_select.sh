@@ -61,12 +61,12 @@ wait_exit() {
 }
 
 (cd "$game" && exec "$bin" --headless --host 0 --seed 11 --keys "$work/p1.keys" --state-log "$work/host.states" \
-   --sound-log "$work/host.sounds" >"$work/host.out" 2>"$work/host.err") &
+   --sound-log "$work/host.sounds" --record "$work/host.vrp" >"$work/host.out" 2>"$work/host.err") &
 host_pid=$!
 pids+=("$host_pid")
 wait_for "$work/host.out" '^hosting on port [0-9]' 60 || fail "the host never said its port: $(tail -2 "$work/host.err")"
 port=$(sed -n 's/^hosting on port \([0-9]*\)$/\1/p' "$work/host.out")
-(cd "$game" && exec "$bin" --headless --join "127.0.0.1:$port" --keys "$work/p2.keys" \
+(cd "$game" && exec "$bin" --headless --join "127.0.0.1:$port" --keys "$work/p2.keys" --record "$work/join.vrp" \
    --state-log "$work/join.states" --sound-log "$work/join.sounds" >"$work/join.out" 2>"$work/join.err") &
 join_pid=$!
 pids+=("$join_pid")
@@ -91,6 +91,14 @@ expect_eq "$(awk '!/^#/ && $2 == 500 { print $16, $25 }' "$work/host.states" | s
   "nobody played by the computer"
 expect_eq "$(awk '!/^#/ && $2 == 500 { w = $6 } END { print w }' "$work/host.states")" 2 \
   "player 2's keys win the match"
+
+# Both sides recorded the same match, picked on the select screen, and it plays again offline.
+cmp -s "$work/host.vrp" "$work/join.vrp" || fail "the sides' replays differ"
+(cd "$game" && "$bin" --headless --replay "$work/host.vrp" --state-log "$work/replayed.states" 2>"$work/replay.err") ||
+  fail "the replay failed: $(head -2 "$work/replay.err")"
+fight_lines() { awk '!/^#/ && $2 == 500 { $1 = ""; print }' "$1"; }
+cmp -s <(fight_lines "$work/replayed.states") <(fight_lines "$work/host.states") ||
+  fail "the replayed fight differs from the online one"
 
 # Offline, VERSUS from the title (Down, Enter) on the same keys from the first select tick.
 first=$( (cd "$game" && "$bin" --headless --ticks 200 --seed 11 --keys <(printf '10 DOWN\n11\n20 ENTER\n21\n') \
