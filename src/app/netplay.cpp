@@ -79,6 +79,10 @@ struct Online {
     int64_t confirmed = 0;            // core ticks confirmed and logged
     std::optional<int64_t> end_tick;  // the core tick that ends the match, once confirmed
     std::array<uint32_t, 2> end_inputs{};  // both sides' keys of that tick
+    // For the figures: the traffic before the fight, and how long the window held this side.
+    uint64_t sent_before_fight = 0, received_before_fight = 0;
+    std::chrono::steady_clock::time_point wait_began;
+    int64_t longest_wait_ms = 0;
 };
 
 void fail(Online& o, const std::string& text) {
@@ -242,6 +246,8 @@ bool limit_reached(const Online& o) {
 
 void start_fight(Online& o) {
     o.base = ticks_run + 1;
+    o.sent_before_fight = o.net.bytes_sent;
+    o.received_before_fight = o.net.bytes_received;
     RollbackConfig config;
     config.local_side = o.local_side;
     config.input_delay = std::clamp(int(o.config.NetplayInputDelay), 0, MaxInputDelay);
@@ -265,7 +271,14 @@ void fight_frame(Online& o) {
         const Player& me = o.local_side == 0 ? P1 : P2;
         s.add_local_input(pack_keys(sample_keys(me.keymap, key)));
     }
+    const bool was_waiting = o.waiting;
     o.waiting = s.advance() == AdvanceResult::Waiting;
+    if (o.waiting) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!was_waiting) o.wait_began = now;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - o.wait_began).count();
+        o.longest_wait_ms = std::max<int64_t>(o.longest_wait_ms, waited);
+    }
     // Gone after its own end, the other side has sent every input this side needs to reach it.
     if (o.waiting && o.peer_done && !o.end_tick && !limit_reached(o)) fail(o, o.net.peer_name + " left");
     ticks_run = std::max<int64_t>(o.base - 1, o.base + s.current_tick() - 1);
@@ -371,13 +384,22 @@ int run_online(RunOptions& options) {
     if (!o.failure.empty()) say(o.failure);
     if (o.session) {
         // How the link played, for whoever tunes the delay and the window.
+        // The rates are the fight's own traffic over its seconds at 60 ticks a second.
         const RollbackFigures& f = o.session->figures();
+        const int64_t ticks = o.session->confirmed_ticks();
+        const auto per_second = [ticks](uint64_t bytes) {
+            return ticks > 0 ? static_cast<unsigned long long>(bytes * 60 / uint64_t(ticks)) : 0ull;
+        };
         std::printf("online: %lld ticks confirmed, %lld rollbacks (longest %lld ticks), %lld ticks run again, "
-                    "%lld waits, %llu bytes sent, %llu received\n",
-                    static_cast<long long>(o.session->confirmed_ticks()), static_cast<long long>(f.rollbacks),
+                    "%lld waits (longest %lld ms), %llu bytes sent, %llu received, %llu bytes/s sent, "
+                    "%llu received\n",
+                    static_cast<long long>(ticks), static_cast<long long>(f.rollbacks),
                     static_cast<long long>(f.longest_rollback), static_cast<long long>(f.ticks_run_again),
-                    static_cast<long long>(f.ticks_waited), static_cast<unsigned long long>(o.net.bytes_sent),
-                    static_cast<unsigned long long>(o.net.bytes_received));
+                    static_cast<long long>(f.ticks_waited), static_cast<long long>(o.longest_wait_ms),
+                    static_cast<unsigned long long>(o.net.bytes_sent),
+                    static_cast<unsigned long long>(o.net.bytes_received),
+                    per_second(o.net.bytes_sent - o.sent_before_fight),
+                    per_second(o.net.bytes_received - o.received_before_fight));
     }
     const bool logs = run_logs_complete();
     shutdown_shell();
