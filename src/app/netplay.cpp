@@ -81,7 +81,7 @@ struct Online {
     std::array<uint32_t, 2> end_inputs{};  // both sides' keys of that tick
     // For the figures: the traffic before the fight, and how long the window held this side.
     uint64_t sent_before_fight = 0, received_before_fight = 0;
-    std::chrono::steady_clock::time_point wait_began;
+    std::optional<std::chrono::steady_clock::time_point> wait_began;
     int64_t longest_wait_ms = 0;
 };
 
@@ -271,13 +271,15 @@ void fight_frame(Online& o) {
         const Player& me = o.local_side == 0 ? P1 : P2;
         s.add_local_input(pack_keys(sample_keys(me.keymap, key)));
     }
-    const bool was_waiting = o.waiting;
     o.waiting = s.advance() == AdvanceResult::Waiting;
-    if (o.waiting) {
+    // Before the other side's first keys come it is still loading: that is no wait of the window.
+    if (o.waiting && s.remote_ticks_known() > 0) {
         const auto now = std::chrono::steady_clock::now();
-        if (!was_waiting) o.wait_began = now;
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - o.wait_began).count();
+        if (!o.wait_began) o.wait_began = now;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - *o.wait_began).count();
         o.longest_wait_ms = std::max<int64_t>(o.longest_wait_ms, waited);
+    } else {
+        o.wait_began.reset();
     }
     // Gone after its own end, the other side has sent every input this side needs to reach it.
     if (o.waiting && o.peer_done && !o.end_tick && !limit_reached(o)) fail(o, o.net.peer_name + " left");

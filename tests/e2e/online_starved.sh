@@ -27,8 +27,10 @@ done
 join_prefix=(nice -n 19)
 online_start starved && online_check starved
 stop_busy
-# The host must have felt the other side's lag, or nothing was starved.
-waited=$(online_figure starved host ' waits (longest \([0-9]*\) ms)')
-[ "${waited:-0}" -ge 500 ] ||
-  fail "starved: the host never waited long for the starved side: $(grep '^online:' "$work/starved.host.out")"
+# The starved side is always the one behind, or nothing was starved: the host guesses its keys
+# and runs ticks again all match long, while it has the host's keys before it needs them.
+again_host=$(online_figure starved host ' \([0-9]*\) ticks run again')
+again_join=$(online_figure starved join ' \([0-9]*\) ticks run again')
+[ "${again_host:-0}" -gt $((${again_join:-0} * 10)) ] ||
+  fail "starved: the starved side was not the one behind: the host ran ${again_host:-?} ticks again, it ${again_join:-?}"
 online_done "online starved"
