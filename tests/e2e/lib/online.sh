@@ -20,8 +20,8 @@ expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
 # The whole match, from the select screen's skip to the screens after it, ends before this tick.
 online_ticks=6000
-# The shipped [Netplay] PredictionWindow: no rollback may go further back than this.
-online_window=8
+# The game's [Netplay] PredictionWindow (online_game reads it): no rollback may go further back.
+online_window=
 set_up=(gorran kestra stages/harbour.def)
 # A command (and its options) the joining side runs under, e.g. (nice -n 19); none when empty.
 join_prefix=()
@@ -64,6 +64,8 @@ online_game() {
   cp -r "$src/game" "$game"
   rm -f "$game"/chars/*/*.ai
   sed -i 's/^Time = [0-9]*/Time = 5/' "$game/data/vostri.cfg"
+  online_window=$(sed -n 's/^PredictionWindow *= *\([0-9]*\).*/\1/p' "$game/data/vostri.cfg")
+  [ -n "$online_window" ] || fail "the game's configuration names no PredictionWindow"
   # Player 1 walks in and punches (RIGHT, Q), player 2 too (J, U), from after the fight's first
   # ticks (the first ticks of an online fight wait for the input delay).
   local t
@@ -166,7 +168,7 @@ online_check() {
       fail "$name: the $side printed no figures: $(tail -2 "$work/$name.$side.out")"
       continue
     fi
-    [ "$figure" -le "$online_window" ] ||
+    [ "$figure" -le "${online_window:-0}" ] ||
       fail "$name: the $side rolled back $figure ticks at once, more than the window's $online_window"
     figure=$(online_figure "$name" "$side" ' waits (longest \([0-9]*\) ms)')
     if [ -z "$figure" ]; then
