@@ -108,6 +108,10 @@ struct Online {
     bool restart = false;             // the end ran: the ticks run past it are the screens'
     int64_t fights = 0;
     OnlineFigures figures;
+    // For the figures: the traffic before the fight, and how long the window held this side.
+    uint64_t sent_before_fight = 0, received_before_fight = 0;
+    std::optional<std::chrono::steady_clock::time_point> wait_began;
+    int64_t longest_wait_ms = 0;
 };
 
 void fail(Online& o, const std::string& text) {
@@ -372,6 +376,8 @@ private:
 
 void start_session(Online& o, Game& g) {
     o.base = ticks_run + 1;
+    o.sent_before_fight = o.net.bytes_sent;  // the session's traffic counts from here
+    o.received_before_fight = o.net.bytes_received;
     RollbackConfig config;
     config.local_side = o.local_side;
     config.input_delay = std::clamp(int(o.config.NetplayInputDelay), 0, MaxInputDelay);
@@ -399,6 +405,15 @@ void session_frame(Online& o) {
     // Only a fight can run ahead of the other side's keys, and not into its end.
     const bool may_predict = o.fight && !fight_match_ending();
     o.waiting = s.advance(may_predict) == AdvanceResult::Waiting;
+    // Before the other side's first keys come it is still loading: that is no wait of the window.
+    if (o.waiting && s.remote_ticks_known() > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!o.wait_began) o.wait_began = now;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - *o.wait_began).count();
+        o.longest_wait_ms = std::max<int64_t>(o.longest_wait_ms, waited);
+    } else {
+        o.wait_began.reset();
+    }
     // Gone after its own end, the other side has sent every input this side needs to reach it.
     if (o.waiting && o.peer_done && !o.over && !limit_reached(o)) fail(o, o.net.peer_name + " left");
     if (o.fight) ticks_run = std::max<int64_t>(o.base - 1, o.base + s.current_tick() - 1);
@@ -495,16 +510,24 @@ void play_session(Online& o, Game& g) {
     }
 }
 
-// How the link played, for whoever tunes the delay and the window.
+// How the link played, for whoever tunes the delay and the window. The rates are the session's
+// own traffic (the handshake left out) over its seconds at 60 ticks a second.
 void print_figures(const Online& o) {
     if (!o.session) return;
     const RollbackFigures& f = o.session->figures();
+    const int64_t ticks = o.session->confirmed_ticks();
+    const auto per_second = [ticks](uint64_t bytes) {
+        return ticks > 0 ? static_cast<unsigned long long>(bytes * 60 / uint64_t(ticks)) : 0ull;
+    };
     std::printf("online: %lld ticks confirmed, %lld rollbacks (longest %lld ticks), %lld ticks run again, "
-                "%lld waits, %lld ticks skipped, %llu bytes sent, %llu received\n",
-                static_cast<long long>(o.session->confirmed_ticks()), static_cast<long long>(f.rollbacks),
+                "%lld waits (longest %lld ms), %lld ticks skipped, %llu bytes sent, %llu received, "
+                "%llu bytes/s sent, %llu received\n",
+                static_cast<long long>(ticks), static_cast<long long>(f.rollbacks),
                 static_cast<long long>(f.longest_rollback), static_cast<long long>(f.ticks_run_again),
-                static_cast<long long>(f.ticks_waited), static_cast<long long>(o.figures.pacing.skipped),
-                static_cast<unsigned long long>(o.net.bytes_sent), static_cast<unsigned long long>(o.net.bytes_received));
+                static_cast<long long>(f.ticks_waited), static_cast<long long>(o.longest_wait_ms),
+                static_cast<long long>(o.figures.pacing.skipped), static_cast<unsigned long long>(o.net.bytes_sent),
+                static_cast<unsigned long long>(o.net.bytes_received), per_second(o.net.bytes_sent - o.sent_before_fight),
+                per_second(o.net.bytes_received - o.received_before_fight));
     std::fflush(stdout);
 }
 
