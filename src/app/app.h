@@ -1,6 +1,7 @@
 // app.h: the program shell (start-up, main loop, game modes, headless runs) as the rest of the engine sees it.
 #pragma once
 #include <allegro.h>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "input/pad.h"
 #include "screens/game.h"
 
 // Shown as the window title and at the bottom of every frame.
@@ -28,6 +30,7 @@ struct RunOptions {
     bool headless = false;  // no window, keyboard, sound or timer; ticks run back to back
     int64_t ticks = -1;     // end after this many logic ticks; -1: no limit
     std::string keys_path;  // key script, empty: none
+    std::string pad_script; // --pad-script: pads held from a script, as a driver would report them
     std::vector<ShotRequest> shots;
     std::string dir;        // working directory, empty: unchanged
     std::string sound_log;  // one line per sample started, empty: no log
@@ -79,6 +82,39 @@ bool parse_key_script(const std::string& text, KeyScript& out, std::string& erro
 bool load_key_script(KeyScript& out, const FileName& file, std::string& error);
 // Writes the keys held at `tick` into `keys` (Allegro's key array); ticks must not go back.
 void apply_key_script(KeyScript& script, int64_t tick, volatile char* keys);
+
+// Pad scripts (--pad-script): each line "TICK ITEM ..." holds exactly those pad items from that
+// tick on (a tick alone releases everything). An item is PADn.LEFT, PADn.RIGHT, PADn.UP,
+// PADn.DOWN or PADn.Bk: pad 1 or 2, button 1 to 32.
+struct PadScriptStep {
+    int64_t tick = 0;
+    std::array<PadState, 2> pads{};
+};
+
+struct PadScript {
+    std::vector<PadScriptStep> steps;  // by rising tick
+    size_t next_step = 0;
+};
+
+bool parse_pad_script(const std::string& text, PadScript& out, std::string& error);
+bool load_pad_script(PadScript& out, const FileName& file, std::string& error);
+// The pads the script holds at `tick`; ticks must not go back.
+const std::array<PadState, 2>& pad_script_at(PadScript& script, int64_t tick);
+
+// pads.cpp: gamepads, through Allegro's joystick driver or a pad script.
+// Before Allegro starts: loads --pad-script.
+bool pads_prepare(const RunOptions& options, std::string& error);
+// After the configuration is read: the pad maps, and the driver when a side asks for a pad (in a
+// window, and without a pad script); a pad asked for and not there is reported once.
+void pads_start(const ConfigRecord& config, bool headless_run);
+// At the start of every tick: the pads' state for it.
+void pads_tick(int64_t tick);
+void pads_stop();
+// A side's keys for the tick: the keyboard's through its key map, and its pad's.
+KeyState side_keys(int side);
+// The title and the other menus move on the keyboard's arrows and Enter, or either pad's.
+enum PadMenuKey { PadMenuUp, PadMenuDown, PadMenuEnter };
+bool pad_menu_key(PadMenuKey which);
 
 // training.cpp: training runs. --train N plays N matches in a row on the --fight set-up and
 // prints one line per match; --p1-keys holds P1's keys from a script that starts again after

@@ -86,18 +86,29 @@ bool parse_key_script(const std::string& text, KeyScript& out, std::string& erro
     return true;
 }
 
+namespace {
+
+// A script's whole text; `what` names it in the reason ("key script").
+bool read_script_text(const std::string& path, const char* what, std::string& text, std::string& error) {
+    switch (read_file(path, MaxKeyScriptSize, text)) {
+        case ReadResult::Ok:
+        case ReadResult::Empty: return true;
+        case ReadResult::Missing:
+        case ReadResult::OpenFailed: error = std::string("can't open ") + what + " " + path; return false;
+        case ReadResult::TooLarge: error = std::string(what) + " " + path + " is larger than 16 MB"; return false;
+        case ReadResult::ReadShort:
+        case ReadResult::CloseFailed: break;
+    }
+    error = std::string("can't read ") + what + " " + path;
+    return false;
+}
+
+}  // namespace
+
 bool load_key_script(KeyScript& out, const FileName& file, std::string& error) {
     const std::string& path = file.fullname;
     std::string text;
-    switch (read_file(path, MaxKeyScriptSize, text)) {
-        case ReadResult::Ok:
-        case ReadResult::Empty: break;
-        case ReadResult::Missing:
-        case ReadResult::OpenFailed: error = "can't open key script " + path; return false;
-        case ReadResult::TooLarge: error = "key script " + path + " is larger than 16 MB"; return false;
-        case ReadResult::ReadShort:
-        case ReadResult::CloseFailed: error = "can't read key script " + path; return false;
-    }
+    if (!read_script_text(path, "key script", text, error)) return false;
     if (!parse_key_script(text, out, error)) {
         error = path + ": " + error;
         return false;
@@ -113,4 +124,73 @@ void apply_key_script(KeyScript& script, int64_t tick, volatile char* keys) {
         if (script.owned[code]) keys[code] = 0;
     if (script.next_step > 0)
         for (uint8_t code : script.steps[script.next_step - 1].keys) keys[code] = 1;
+}
+
+namespace {
+
+constexpr const char* PadDirections[] = {"LEFT", "RIGHT", "UP", "DOWN"};
+
+// PADn.WHAT into the pad it names; false when it names none.
+bool read_pad_item(const std::string& item, std::array<PadState, 2>& pads) {
+    const std::string word = upper(item);
+    if (word.size() < 6 || word.compare(0, 3, "PAD") != 0 || (word[3] != '1' && word[3] != '2') || word[4] != '.')
+        return false;
+    PadState& pad = pads[size_t(word[3] - '1')];
+    const std::string what = word.substr(5);
+    bool* directions[] = {&pad.left, &pad.right, &pad.up, &pad.down};
+    for (size_t i = 0; i < 4; ++i)
+        if (what == PadDirections[i]) {
+            *directions[i] = true;
+            return true;
+        }
+    int64_t button = 0;
+    if (what.size() < 2 || what[0] != 'B' || !read_number(what.substr(1), button) || button < 1 || button > PadButtonCount)
+        return false;
+    pad.buttons |= 1u << (button - 1);
+    return true;
+}
+
+}  // namespace
+
+bool parse_pad_script(const std::string& text, PadScript& out, std::string& error) {
+    out = PadScript{};
+    DefFile file = def_file_from_text(text);
+    for (size_t i = 0; i < file.lines.size(); i++) {
+        std::vector<std::string> words = line_words(file.lines[i]);
+        if (words.empty()) continue;
+        const std::string where = "line " + std::to_string(i + 1) + ": ";
+        PadScriptStep step;
+        if (!read_number(words[0], step.tick) || step.tick < 1) {
+            error = where + "'" + words[0] + "' is not a tick number (1 or more)";
+            return false;
+        }
+        if (!out.steps.empty() && step.tick <= out.steps.back().tick) {
+            error = where + "tick " + words[0] + " does not come after tick " + std::to_string(out.steps.back().tick);
+            return false;
+        }
+        for (size_t w = 1; w < words.size(); w++)
+            if (!read_pad_item(words[w], step.pads)) {
+                error = where + "unknown pad item '" + words[w] + "' (PAD1.LEFT, PAD2.B3, ...)";
+                return false;
+            }
+        out.steps.push_back(step);
+    }
+    return true;
+}
+
+bool load_pad_script(PadScript& out, const FileName& file, std::string& error) {
+    const std::string& path = file.fullname;
+    std::string text;
+    if (!read_script_text(path, "pad script", text, error)) return false;
+    if (!parse_pad_script(text, out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+const std::array<PadState, 2>& pad_script_at(PadScript& script, int64_t tick) {
+    static const std::array<PadState, 2> none{};
+    while (script.next_step < script.steps.size() && script.steps[script.next_step].tick <= tick) script.next_step++;
+    return script.next_step > 0 ? script.steps[script.next_step - 1].pads : none;
 }

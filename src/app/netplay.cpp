@@ -395,12 +395,12 @@ void session_frame(Online& o) {
     RollbackSession& s = *o.session;
     // The fight's keys wait the configured delay; the screens' the longer one.
     s.set_input_delay(o.fight ? std::clamp(int(o.config.NetplayInputDelay), 0, MaxInputDelay) : ScreenInputDelay);
-    const Player& me = o.local_side == 0 ? P1 : P2;
     while (s.wants_local_input()) {
         // A key script holds, for the tick an input is for, what it holds offline on that tick;
         // a delay grown longer fills the ticks between with the keys of this frame.
         apply_run_key_script(o.base + s.local_ticks_known());
-        if (!s.add_local_input(pack_keys(sample_keys(me.keymap, key)))) break;
+        pads_tick(o.base + s.local_ticks_known());
+        if (!s.add_local_input(pack_keys(side_keys(o.local_side)))) break;
     }
     // Only a fight can run ahead of the other side's keys, and not into its end.
     const bool may_predict = o.fight && !fight_match_ending();

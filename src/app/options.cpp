@@ -55,6 +55,10 @@ bool set_keys(RunOptions& o, const char* value, std::string& error) {
     return read_file_option("--keys", value, o.keys_path, error);
 }
 
+bool set_pad_script(RunOptions& o, const char* value, std::string& error) {
+    return read_file_option("--pad-script", value, o.pad_script, error);
+}
+
 // TICK:PATH; the path may itself hold colons.
 bool add_shot(RunOptions& o, const char* value, std::string& error) {
     std::string text = value;
@@ -295,6 +299,7 @@ constexpr OptionRow option_table[] = {
     {"--versus", "P1 P2 STAGE", add_versus_value, "like --fight, both sides on the keys; no learning data read or written", 3},
     {"--training", "P1 DUMMY STAGE", add_training_value, "practise P1 against the DUMMY on STAGE until --ticks or Esc", 3},
     {"--watch", "P1 P2 STAGE", add_watch_value, "the computer plays both sides, one match after another until --ticks or Esc", 3},
+    {"--pad-script", "FILE", set_pad_script, "hold the pads from a script (PAD1.LEFT, PAD2.B3, ...), as the joystick driver would"},
     {"--pal1", "N", set_pal1, "palette of the first --fight character (1 to 12, default 1)"},
     {"--pal2", "N", set_pal2, "palette of the second --fight character (1 to 12, default 1)"},
     {"--state-log", "FILE", set_state_log, "write one line per logic tick: round phase, wins, both fighters"},

@@ -122,13 +122,13 @@ struct HoldRow {
 };
 
 constexpr HoldRow hold_table[] = {
-    {&Game::hold_enter, [] { return key[KEY_ENTER] != 0; }},
+    {&Game::hold_enter, [] { return key[KEY_ENTER] != 0 || pad_menu_key(PadMenuEnter); }},
     {&Game::hold_esc, [] { return key[KEY_ESC] != 0; }},
     {&Game::hold_ctrl_c, [] { return key[KEY_LCONTROL] && key[KEY_C]; }},
     {&Game::hold_ctrl_d, [] { return key[KEY_LCONTROL] && key[KEY_D]; }},
-    {&Game::hold_down, [] { return key[KEY_DOWN] != 0; }},
+    {&Game::hold_down, [] { return key[KEY_DOWN] != 0 || pad_menu_key(PadMenuDown); }},
     {&Game::hold_space, [] { return key[KEY_SPACE] != 0; }},
-    {&Game::hold_up, [] { return key[KEY_UP] != 0; }},
+    {&Game::hold_up, [] { return key[KEY_UP] != 0 || pad_menu_key(PadMenuUp); }},
     {&Game::hold_v, [] { return key[KEY_V] != 0; }},
     {&Game::hold_p, [] { return key[KEY_P] != 0; }},
     {&Game::hold_alt_enter, [] { return key[KEY_ALT] && key[KEY_ENTER]; }},
@@ -182,6 +182,7 @@ bool prepare_run(const RunOptions& options, std::string& error) {
         key_script_loaded = true;
     }
     if (!train_prepare(options, error)) return false;
+    if (!pads_prepare(options, error)) return false;
     pending_shots = options.shots;
     std::stable_sort(pending_shots.begin(), pending_shots.end(),
                      [](const ShotRequest& a, const ShotRequest& b) { return a.tick < b.tick; });
@@ -239,6 +240,7 @@ bool game_init(const RunOptions& options) {
     P1.keymap = &p1_keymap;
     P2.keymap = &p2_keymap;
     init_key_maps(Config);
+    pads_start(Config, headless);
 
     if (headless) {
         headless_screen.reset(create_bitmap(Config.Width, Config.Height));
@@ -346,11 +348,12 @@ void logic_tick(Game& g) {
     set_sound_log_tick(ticks_run);
     if (key_script_loaded) apply_key_script(key_script, ticks_run, key);
     apply_p1_key_script(ticks_run, key);
+    pads_tick(ticks_run);
     replay_tick_begin(g);
     debug_camera_keys();
     update_system_keys(g);
-    tick_keys[0] = sample_keys(P1.keymap, key);
-    tick_keys[1] = sample_keys(P2.keymap, key);
+    tick_keys[0] = side_keys(0);
+    tick_keys[1] = side_keys(1);
     replay_tick_inputs(g);
     // The arcade's own screens and the fighters' ticks record them there.
     if (!runs_arcade_flow(g.mode)) {
@@ -449,6 +452,7 @@ void main_loop(Game& g) {
 }
 
 void shutdown_shell() {
+    pads_stop();
     state_log_close();
     close_sound_log();
     if (headless_screen && screen == headless_screen.get()) screen = nullptr;

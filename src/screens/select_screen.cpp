@@ -7,6 +7,7 @@
 #include "fight/player.h"
 #include "fight/player_input.h"
 #include "input/input.h"
+#include "input/pad.h"
 #include "screens/screens.h"
 #include "stage/camera.h"
 
@@ -154,8 +155,9 @@ void stage_tick(Player& player) {
         play_motif_sound(Motif.select.stage_move_snd);
         if (count > 0) screen.current = screen.current >= count - 1 ? 0 : screen.current + 1;
     }
-    // Enter of the keyboard, whichever side runs this.
-    const bool enter = screen.enter_by_start ? player.keybuf[player.keybuf_pos].key[KeyS] != 0 : key[KEY_ENTER] != 0;
+    // Enter of the keyboard, whichever side runs this, or the side's own pad Start.
+    const bool enter = screen.enter_by_start ? player.keybuf[player.keybuf_pos].key[KeyS] != 0
+                                             : key[KEY_ENTER] != 0 || pad_start_down[&player == &P2 ? 1 : 0];
     if (enter) {
         play_motif_sound(Motif.select.stage_done_snd);
         screen.chosen = screen.current;

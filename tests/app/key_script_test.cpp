@@ -123,3 +123,40 @@ TEST(KeyScript, LoadingReportsMissingFiles) {
 }
 
 }  // namespace
+
+TEST(PadScript, ItemsHoldFromTheirTickUntilTheNextLine) {
+    PadScript script;
+    std::string error;
+    ASSERT_TRUE(parse_pad_script("; title\n10 pad1.down PAD1.B7\n12\n20 PAD2.LEFT PAD2.b32 PAD1.UP\n", script, error))
+        << error;
+    EXPECT_EQ(pad_script_at(script, 9)[0], PadState{});
+    const std::array<PadState, 2> at10 = pad_script_at(script, 10);
+    EXPECT_TRUE(at10[0].down && !at10[0].up && pad_button_down(at10[0], 7));
+    EXPECT_EQ(at10[1], PadState{});
+    EXPECT_EQ(pad_script_at(script, 11)[0], at10[0]);
+    EXPECT_EQ(pad_script_at(script, 12)[0], PadState{});
+    const std::array<PadState, 2> at20 = pad_script_at(script, 25);
+    EXPECT_TRUE(at20[0].up);
+    EXPECT_TRUE(at20[1].left && pad_button_down(at20[1], 32) && !pad_button_down(at20[1], 1));
+}
+
+TEST(PadScript, BadLinesAreRefusedWithTheirLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"x PAD1.B1", "line 1: 'x' is not a tick number (1 or more)"},
+        {"5 PAD1.B1\n5", "line 2: tick 5 does not come after tick 5"},
+        {"5 PAD3.B1", "line 1: unknown pad item 'PAD3.B1' (PAD1.LEFT, PAD2.B3, ...)"},
+        {"5 PAD1.B0", "line 1: unknown pad item 'PAD1.B0' (PAD1.LEFT, PAD2.B3, ...)"},
+        {"5 PAD1.B33", "line 1: unknown pad item 'PAD1.B33' (PAD1.LEFT, PAD2.B3, ...)"},
+        {"5 PAD1.JUMP", "line 1: unknown pad item 'PAD1.JUMP' (PAD1.LEFT, PAD2.B3, ...)"},
+        {"5 PAD1", "line 1: unknown pad item 'PAD1' (PAD1.LEFT, PAD2.B3, ...)"},
+    };
+    for (const auto& c : cases) {
+        PadScript script;
+        std::string error;
+        EXPECT_FALSE(parse_pad_script(c.text, script, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
