@@ -4,7 +4,8 @@
 # each with 5 % loss); both sides' state and sound logs are the offline --versus run's with the
 # two scripts merged. In one relay run both sides record the match: the two replays are the same
 # file, and --replay of it gives the online logs. A side killed mid-round ends the other with its
-# message, and a content file that differs between the two copies refuses the match on both sides.
+# message, and a content file or a fight value of the configuration that differs between the two
+# copies refuses the match on both sides.
 source "$(dirname "${BASH_SOURCE[0]}")/lib/online.sh"
 offline_run
 
@@ -77,18 +78,30 @@ start_host killed "$game" --keys "$work/p1.keys" --versus "${set_up[@]}" &&
     fail "killed: the fight never began: $(tail -1 "$work/killed.host.states")"
   fi
 
-# A content file changed in the joining side's copy: both sides refuse, naming it.
+# Refusals, each side naming the same difference: a content file changed in the joining side's
+# copy, or a round time (a value the fight reads) set otherwise in its configuration. Its own
+# learning data and [Netplay] section may differ: each player has their own.
+refusal() {
+  local name=$1 dir=$2 message=$3
+  start_host "$name" "$game" --versus "${set_up[@]}" && start_join "$name" "$dir" "$port"
+  for side in host join; do
+    pid=$host_pid
+    [ "$side" = join ] && pid=$join_pid
+    wait_exit "$pid" 60
+    expect_eq "$exit_code" 1 "$name: the $side's exit code"
+    grep -q "$message" "$work/$name.$side.err" ||
+      fail "$name: the $side did not say '$message': $(tail -2 "$work/$name.$side.err")"
+  done
+}
 other="$work/other"
 cp -r "$game" "$other"
 echo "; changed" >>"$other/chars/kestra/kestra.cmd"
-start_host refused "$game" --versus "${set_up[@]}" && start_join refused "$other" "$port"
-for side in host join; do
-  pid=$host_pid
-  [ "$side" = join ] && pid=$join_pid
-  wait_exit "$pid" 60
-  expect_eq "$exit_code" 1 "refused: the $side's exit code"
-  grep -q 'content file chars/kestra/kestra.cmd differs' "$work/refused.$side.err" ||
-    fail "refused: the $side did not name the file: $(tail -2 "$work/refused.$side.err")"
-done
+refusal refused "$other" 'content file chars/kestra/kestra.cmd differs'
+timed="$work/timed"
+cp -r "$game" "$timed"
+sed -i 's/^Time = [0-9]*/Time = 7/' "$timed/data/vostri.cfg"
+echo "not learning data" >"$timed/chars/kestra/kestra_vs_gorran.ai"
+sed -i 's/^; Peer = .*/Peer = 192.0.2.1/' "$timed/data/vostri.cfg"
+refusal configured "$timed" 'configuration differs'
 
 finish "online versus"
