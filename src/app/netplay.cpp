@@ -106,7 +106,6 @@ struct Online {
     std::optional<int64_t> end_tick;  // the core tick that ends the match, once confirmed
     std::array<uint32_t, 2> end_inputs{};  // both sides' keys of that tick
     bool restart = false;             // the end ran: the ticks run past it are the screens'
-    int64_t fights = 0;
     OnlineFigures figures;
     // For the figures: the traffic before the fight, and how long the window held this side.
     uint64_t sent_before_fight = 0, received_before_fight = 0;
@@ -300,7 +299,6 @@ void start_fight(Online& o) {
     o.fight = std::make_unique<FightRollback>(std::clamp(int(o.config.NetplayPredictionWindow), 1, MaxWindow),
                                               std::move(hooks));
     o.fight->set_sound_log_base(o.base);
-    o.fights++;
 }
 
 // A shell tick on both sides' keys and no shell key down, as every tick of a session is.
