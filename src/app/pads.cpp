@@ -101,6 +101,8 @@ void pads_tick(int64_t tick) {
     for (int side = 0; side < 2; ++side) {
         const int index = side_pad[size_t(side)];
         pads_now[size_t(side)] = index >= 0 && index < num_joysticks ? read_pad(joy[index]) : PadState{};
+        pad_held[side] = pads_now[size_t(side)];
+        pad_side_present[side] = index >= 0 && index < num_joysticks;
         pad_start_down[side] = pad_button_down(pads_now[size_t(side)], pad_maps[size_t(side)].button[ConfigKeyStart]);
     }
 }

@@ -2,6 +2,8 @@
 #include "input/pad.h"
 
 bool pad_start_down[2] = {false, false};
+PadState pad_held[2];
+bool pad_side_present[2] = {false, false};
 
 namespace {
 

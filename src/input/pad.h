@@ -43,3 +43,7 @@ std::vector<std::string> pad_presence_report(std::array<int, 2>& indexes, const 
 // Each side's pad Start on the tick being run (set before it runs): the select screen takes the
 // stage on it as on the keyboard's Enter.
 extern bool pad_start_down[2];
+// Each side's pad on the tick being run, and whether the side has a pad at all (asked for and
+// found, or scripted): the OPTIONS screen takes a pad button from them.
+extern PadState pad_held[2];
+extern bool pad_side_present[2];

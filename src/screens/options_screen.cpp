@@ -1,9 +1,11 @@
-// options_screen.cpp: the OPTIONS screen: round time, window, volumes and both players' keys,
-// changed from the keyboard, applied at once where they can be, saved into the configuration.
+// options_screen.cpp: the OPTIONS screen: round time, window, volumes, both players' keys and
+// pad buttons, changed from the keyboard (a pad button from its pad), applied at once where they
+// can be, saved into the configuration.
 #include <algorithm>
 #include <climits>
 
 #include "input/input.h"
+#include "input/pad.h"
 #include "screens/screens.h"
 
 OptionsScreen options_screen;
@@ -42,6 +44,18 @@ constexpr int32_t VolumeStep = 15;
 // A menu sound: the [Option Info] one when the motif gives it, else the title menu's.
 const MotifSnd& option_sound(const MotifSnd& own, const MotifSnd& title) { return own.group >= 0 ? own : title; }
 
+bool is_key_row(int row) { return row >= OptionFirstKey && row < OptionFirstPad; }
+bool is_pad_row(int row) { return row >= OptionFirstPad && row < OptionSave; }
+// The side (0 or 1) whose pad a pad row sets.
+int pad_row_side(int row) { return (row - OptionFirstPad) / OptionPadRows; }
+
+template <class Record>
+auto* pad_slot(Record& config, int row) {
+    const int index = row - OptionFirstPad;
+    auto* buttons = index < OptionPadRows ? config.P1Joystick : config.P2Joystick;
+    return &buttons[index % OptionPadRows];
+}
+
 template <class Record>
 auto* key_slot(Record& config, int row) {
     const int index = row - OptionFirstKey;
@@ -68,6 +82,34 @@ void scroll_to_selected(OptionsScreen& s) {
 
 // Keys that went down since the last tick.
 bool pressed(const OptionsScreen& s, int code) { return key[code] && !s.held[code]; }
+
+// The lowest-numbered button of the side's pad that went down since the last tick; 0: none.
+int pad_button_pressed(const OptionsScreen& s, int side) {
+    const uint32_t down = pad_held[side].buttons & ~s.pad_held[side];
+    for (int button = 1; button <= PadButtonCount; ++button)
+        if (down >> (button - 1) & 1u) return button;
+    return 0;
+}
+
+std::string button_text(int button) { return button == 0 ? "none" : "button " + int_to_text(button); }
+
+// The wait for a pad row's button: Esc keeps the old one.
+void wait_for_pad_button(OptionsScreen& s, const MotifSnd& done_snd, const MotifSnd& cancel_snd) {
+    if (pressed(s, KEY_ESC)) {
+        play_motif_sound(cancel_snd);
+        s.waiting = false;
+        s.note.clear();
+        return;
+    }
+    const int button = pad_button_pressed(s, pad_row_side(s.selected));
+    if (button == 0) return;
+    ConfigRecord config = Config;
+    *pad_slot(config, s.selected) = std::uint8_t(button);
+    apply_config(config);
+    play_motif_sound(done_snd);
+    s.waiting = false;
+    s.note = option_key_conflict(Config, s.selected) ? button_text(button) + " is used twice" : "";
+}
 
 void open_screen(OptionsScreen& s, const ScreenModeControl& control) {
     if (!s.on_disk_known) {
@@ -142,10 +184,18 @@ void option_window_step(int32_t& width, int32_t& height, int direction) {
 }
 
 bool option_key_conflict(const ConfigRecord& config, int row) {
-    if (row < OptionFirstKey || row >= OptionSave) return false;
+    if (is_pad_row(row)) {
+        const int button = *pad_slot(config, row);
+        if (button == 0) return false;
+        const int first = OptionFirstPad + pad_row_side(row) * OptionPadRows;
+        for (int other = first; other < first + OptionPadRows; ++other)
+            if (other != row && *pad_slot(config, other) == button) return true;
+        return false;
+    }
+    if (!is_key_row(row)) return false;
     const int code = *key_slot(config, row);
     if (code == 0) return false;
-    for (int other = OptionFirstKey; other < OptionSave; ++other)
+    for (int other = OptionFirstKey; other < OptionFirstPad; ++other)
         if (other != row && *key_slot(config, other) == code) return true;
     return false;
 }
@@ -153,9 +203,14 @@ bool option_key_conflict(const ConfigRecord& config, int row) {
 std::string option_row_label(int row) {
     static const char* const labels[] = {"Round time", "Window size", "Full screen", "Sound volume", "Music volume"};
     if (row < OptionFirstKey) return labels[row];
-    if (row < OptionSave) {
+    if (is_key_row(row)) {
         const int index = row - OptionFirstKey;
         return std::string(index < OptionKeyRows ? "P1 " : "P2 ") + KeyRowNames[index % OptionKeyRows];
+    }
+    // The pad's game buttons are the keys' first thirteen, in the same order.
+    if (is_pad_row(row)) {
+        const int index = row - OptionFirstPad;
+        return std::string(index < OptionPadRows ? "P1 pad " : "P2 pad ") + KeyRowNames[index % OptionPadRows];
     }
     return row == OptionSave ? "Save and back" : "Back without saving";
 }
@@ -170,6 +225,10 @@ std::string option_row_value(const OptionsScreen& s, const ConfigRecord& config,
         default: break;
     }
     if (row >= OptionSave) return "";
+    if (is_pad_row(row)) {
+        if (s.waiting && row == s.selected) return "press a pad button";
+        return button_text(*pad_slot(config, row)) + (option_key_conflict(config, row) ? " !" : "");
+    }
     if (s.waiting && row == s.selected) return "press a key";
     return key_text(*key_slot(config, row)) + (option_key_conflict(config, row) ? " !" : "");
 }
@@ -186,6 +245,8 @@ int options_tick(Game& g, const ScreenModeControl& control) {
     // later counts.
     if (!s.open) {
         open_screen(s, control);
+    } else if (s.waiting && is_pad_row(s.selected)) {
+        wait_for_pad_button(s, done_snd, cancel_snd);
     } else if (s.waiting) {
         if (pressed(s, KEY_ESC)) {
             play_motif_sound(cancel_snd);
@@ -243,6 +304,9 @@ int options_tick(Game& g, const ScreenModeControl& control) {
             if (s.selected == OptionFullScreen) {
                 s.full_screen = !s.full_screen;
                 play_motif_sound(done_snd);
+            } else if (is_pad_row(s.selected) && !pad_side_present[pad_row_side(s.selected)]) {
+                play_motif_sound(cancel_snd);
+                s.note = "player " + int_to_text(pad_row_side(s.selected) + 1) + " has no gamepad";
             } else if (s.selected >= OptionFirstKey && s.selected < OptionSave) {
                 play_motif_sound(done_snd);
                 s.waiting = true;
@@ -257,6 +321,13 @@ int options_tick(Game& g, const ScreenModeControl& control) {
                 result = ModeTitle;
             }
         }
+        // A pad button is taken off its game button with Delete.
+        if (is_pad_row(s.selected) && pressed(s, KEY_DEL) && *pad_slot(config, s.selected) != 0) {
+            *pad_slot(config, s.selected) = 0;
+            apply_config(config);
+            play_motif_sound(done_snd);
+            s.note.clear();
+        }
         if (result == ModeOptions && pressed(s, KEY_ESC)) {
             play_motif_sound(cancel_snd);
             save_and_close(g, s, control);
@@ -267,6 +338,7 @@ int options_tick(Game& g, const ScreenModeControl& control) {
     // end of the program, nor the title menu as its own Esc.
     if (g.hold_esc == 1) g.hold_esc = 2;
     for (int code = 0; code < KEY_MAX; ++code) s.held[code] = key[code] ? 1 : 0;
+    for (int side = 0; side < 2; ++side) s.pad_held[side] = pad_held[side].buttons;
     if (result != ModeOptions) {
         // The next visit starts at the top, and so does the frame drawn before its first tick.
         s.open = false;
@@ -301,7 +373,9 @@ void options_draw() {
         text(option_row_value(s, Config, row), SceneWidth - 12, y, conflict ? red : selected ? yellow : grey, true);
     }
     text(s.note, SceneWidth / 2 - text_length(font, s.note.c_str()) / 2, 205, red, false);
-    const char* help1 = s.waiting ? "Press the new key" : "Up/Down: choose  Left/Right: change";
+    const char* help1 = s.waiting                  ? (is_pad_row(s.selected) ? "Press the pad button" : "Press the new key")
+                        : is_pad_row(s.selected) ? "Up/Down: choose  Delete: none"
+                                                 : "Up/Down: choose  Left/Right: change";
     const char* help2 = s.waiting ? "Esc: keep the old one" : "Enter: set  Esc: save and back";
     // Above and below the shell's bottom line.
     textout_centre_ex(scene, font, help1, SceneWidth / 2, 208, grey, -1);

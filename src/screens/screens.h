@@ -482,12 +482,15 @@ void versus_draw();
 // ---------------------------------------------------------------------------
 // options_screen.cpp: the OPTIONS screen (mode 130)
 
-// Its rows: five settings, each player's sixteen keys, and the two ways out.
+// Its rows: five settings, each player's sixteen keys, each player's thirteen pad buttons, and
+// the two ways out.
 constexpr int OptionKeyRows = 16;
+constexpr int OptionPadRows = ConfigJoystickCount;
 enum : int {
     OptionTime, OptionWindow, OptionFullScreen, OptionWavVolume, OptionMidiVolume,
     OptionFirstKey,  // player 1's keys, then player 2's, in the configuration's order
-    OptionSave = OptionFirstKey + 2 * OptionKeyRows,
+    OptionFirstPad = OptionFirstKey + 2 * OptionKeyRows,  // player 1's pad buttons, then player 2's
+    OptionSave = OptionFirstPad + 2 * OptionPadRows,
     OptionBack,
     OptionCount
 };
@@ -496,7 +499,7 @@ struct OptionsScreen {
     bool open = false;       // set on the first tick after the title chose the screen
     int32_t selected = 0;    // row
     int32_t first = 0;       // first row shown
-    bool waiting = false;    // the selected key row takes the next key pressed
+    bool waiting = false;    // the selected key or pad row takes the next key or button pressed
     bool full_screen = false;        // as chosen; applied when saved
     bool entry_full_screen = false;  // as it was when the screen opened
     ConfigRecord entry;      // the configuration when the screen opened: "back" restores it
@@ -504,6 +507,7 @@ struct OptionsScreen {
     bool on_disk_known = false;
     std::string note;        // a line about the last key chosen
     char held[KEY_MAX] = {};  // the keys down at the previous tick
+    uint32_t pad_held[2] = {};  // each side's pad buttons down at the previous tick
 };
 
 extern OptionsScreen options_screen;
@@ -524,7 +528,8 @@ void options_draw();
 int32_t option_round_time_step(int32_t time, int direction);
 // The next window size up or down among the offered ones, by width.
 void option_window_step(int32_t& width, int32_t& height, int direction);
-// Whether the key of a key row is bound to another key row of either player too.
+// Whether the key of a key row is bound to another key row of either player too; whether the
+// button of a pad row is another game button of the same player's pad too.
 bool option_key_conflict(const ConfigRecord& config, int row);
 std::string option_row_label(int row);
 std::string option_row_value(const OptionsScreen& screen, const ConfigRecord& config, int row);

@@ -1,6 +1,7 @@
-// The OPTIONS screen: its value steps, key conflicts, and whole visits driven through the key
-// array as the keyboard (or a key script) fills it: a key chosen and saved, a change taken back,
-// the game's own keys refused, and Esc kept from ending the program.
+// The OPTIONS screen: its value steps, key and pad button conflicts, and whole visits driven
+// through the key array as the keyboard (or a key script) fills it and the pads as the pad
+// reader leaves them: a key or a pad button chosen and saved, a change taken back, the game's
+// own keys refused, and Esc kept from ending the program.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "input/input.h"
+#include "input/pad.h"
 #include "screens/screens.h"
 #include "screens_fixture.h"
 
@@ -66,6 +68,33 @@ TEST(OptionKeys, AKeyOnTwoRowsOfEitherPlayerIsAConflict) {
     EXPECT_EQ(option_row_value(screen, config, P1X), "Q !");
 }
 
+constexpr int P1PadA = OptionFirstPad + int(ConfigKeyA);
+constexpr int P1PadStart = OptionFirstPad + int(ConfigKeyStart);
+constexpr int P2PadA = OptionFirstPad + OptionPadRows + int(ConfigKeyA);
+
+TEST(OptionPads, AButtonTwiceOnOnePadIsAConflictButNotAcrossPads) {
+    ConfigRecord config;
+    OptionsScreen screen;
+    EXPECT_EQ(option_row_label(P1PadA), "P1 pad A");
+    EXPECT_EQ(option_row_label(P2PadA), "P2 pad A");
+    EXPECT_EQ(option_row_label(P1PadStart), "P1 pad Start");
+    EXPECT_EQ(option_row_label(OptionSave), "Save and back");
+    EXPECT_EQ(option_row_value(screen, config, P1PadA), "none");
+    EXPECT_FALSE(option_key_conflict(config, P1PadA)) << "unset buttons are no conflict";
+
+    config.P1Joystick[ConfigKeyA] = 3;
+    config.P2Joystick[ConfigKeyA] = 3;  // the other player's pad
+    config.P1Keys[ConfigKeyA] = 3;      // a key whose code is the same number
+    EXPECT_FALSE(option_key_conflict(config, P1PadA));
+    EXPECT_FALSE(option_key_conflict(config, OptionFirstKey + int(ConfigKeyA))) << "a key row never meets a pad row";
+    EXPECT_EQ(option_row_value(screen, config, P1PadA), "button 3");
+    config.P1Joystick[ConfigKeyStart] = 3;
+    EXPECT_TRUE(option_key_conflict(config, P1PadA));
+    EXPECT_TRUE(option_key_conflict(config, P1PadStart));
+    EXPECT_FALSE(option_key_conflict(config, P2PadA));
+    EXPECT_EQ(option_row_value(screen, config, P1PadStart), "button 3 !");
+}
+
 class OptionsVisit : public ScratchGame {
 protected:
     void SetUp() override {
@@ -81,6 +110,8 @@ protected:
     }
     void TearDown() override {
         std::memset(const_cast<char*>(key), 0, KEY_MAX);
+        pad_held[0] = pad_held[1] = PadState{};
+        pad_side_present[0] = pad_side_present[1] = false;
         set_config(saved_config);
         init_key_maps(Config);
         options_screen = OptionsScreen{};
@@ -92,6 +123,14 @@ protected:
         for (int code : down) key[code] = 1;
         g.hold_esc = key[KEY_ESC] ? g.hold_esc + 1 : 0;
         return options_tick(g, {});
+    }
+    // One tick with exactly these buttons of player 1's pad down and no key.
+    int pad_tick(std::initializer_list<int> buttons) {
+        pad_held[0] = PadState{};
+        for (int button : buttons) pad_held[0].buttons |= 1u << (button - 1);
+        const int result = tick({});
+        pad_held[0] = PadState{};
+        return result;
     }
     // Presses a key: one tick down, one tick up; the result of the first.
     int press(int code) {
@@ -157,6 +196,43 @@ TEST_F(OptionsVisit, TheGamesOwnKeysAreRefusedAndEscKeepsTheOldKey) {
     tick({});
     EXPECT_FALSE(options_screen.waiting);
     EXPECT_EQ(Config.P1Keys[ConfigKeyX], KEY_Q);
+}
+
+TEST_F(OptionsVisit, APadButtonIsTakenFromThatPlayersPadAndSaved) {
+    pad_side_present[0] = true;
+    tick({KEY_ENTER});
+    for (int row = 0; row < P1PadA; ++row) press(KEY_DOWN);
+    EXPECT_EQ(options_screen.selected, P1PadA);
+    pad_held[0].buttons = 1u << 1;  // button 2 already down when the wait starts: not taken
+    press(KEY_ENTER);
+    EXPECT_TRUE(options_screen.waiting);
+    EXPECT_EQ(option_row_value(options_screen, Config, P1PadA), "press a pad button");
+    pad_tick({2});
+    pad_held[1].buttons = 1u << 4;  // player 2's pad is not the one asked
+    tick({KEY_G});                  // nor is the keyboard
+    pad_held[1] = PadState{};
+    EXPECT_TRUE(options_screen.waiting);
+    pad_tick({6});
+    EXPECT_FALSE(options_screen.waiting);
+    EXPECT_EQ(Config.P1Joystick[ConfigKeyA], 6);
+    EXPECT_EQ(Config.P1Keys[ConfigKeyX], KEY_Q) << "no key changed";
+
+    EXPECT_EQ(tick({KEY_ESC}), ModeTitle);
+    EXPECT_EQ(file(), file_text + "\n[P1 Joystick]\nA = 6\n");
+}
+
+TEST_F(OptionsVisit, WithoutAPadTheRowSaysSoAndDeleteTakesAButtonOff) {
+    ConfigRecord config = Config;
+    config.P1Joystick[ConfigKeyA] = 4;
+    set_config(config);
+    tick({KEY_ENTER});
+    for (int row = 0; row < P1PadA; ++row) press(KEY_DOWN);
+    press(KEY_ENTER);
+    EXPECT_FALSE(options_screen.waiting) << "no pad to take a button from";
+    EXPECT_EQ(options_screen.note, "player 1 has no gamepad");
+    press(KEY_DEL);
+    EXPECT_EQ(Config.P1Joystick[ConfigKeyA], 0);
+    EXPECT_EQ(option_row_value(options_screen, Config, P1PadA), "none");
 }
 
 }  // namespace
