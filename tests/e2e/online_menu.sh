@@ -19,20 +19,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
-wait_exit() {
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      kill "$1" 2>/dev/null
-      wait "$1" 2>/dev/null
-      exit_code=timeout
-      return 1
-    fi
-    sleep 0.1
-  done
-  wait "$1"
-  exit_code=$?
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/online_wait.sh"
 # A UDP port free a moment ago; the host says so if it is taken since.
 free_port() { python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 

@@ -38,27 +38,7 @@ leave=3600
   echo "2601"
 } >"$work/p2.keys"
 
-wait_for() {
-  local deadline=$((SECONDS + $3))
-  until grep -q "$2" "$1" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-wait_exit() {
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      kill "$1" 2>/dev/null
-      wait "$1" 2>/dev/null
-      exit_code=timeout
-      return 1
-    fi
-    sleep 0.1
-  done
-  wait "$1"
-  exit_code=$?
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/online_wait.sh"
 
 (cd "$game" && exec "$bin" --headless --host 0 --seed 11 --keys "$work/p1.keys" --state-log "$work/host.states" \
    --sound-log "$work/host.sounds" --record "$work/host.vrp" >"$work/host.out" 2>"$work/host.err") &

@@ -43,29 +43,7 @@ done
 
 expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
-# wait_for FILE PATTERN SECONDS: polls until FILE has a line matching PATTERN.
-wait_for() {
-  local deadline=$((SECONDS + $3))
-  until grep -q "$2" "$1" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-# wait_exit PID SECONDS: polls until the process has ended; its exit code in $exit_code.
-wait_exit() {
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      kill "$1" 2>/dev/null
-      wait "$1" 2>/dev/null
-      exit_code=timeout
-      return 1
-    fi
-    sleep 0.1
-  done
-  wait "$1"
-  exit_code=$?
-}
+source "$(dirname "${BASH_SOURCE[0]}")/online_wait.sh"
 
 # offline_run: the match offline with both scripts merged, the logs every online run must give.
 offline_run() {
