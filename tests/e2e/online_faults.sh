@@ -67,7 +67,7 @@ offline_run
 sed 's/$/ 6_PAD/' "$work/p2.keys" >"$work/p2pad.keys"
 start_host third "$game" --ticks $ticks --keys "$work/p1.keys" --versus "${set_up[@]}" &&
   start_join third "$game" "$port" --ticks $ticks --keys "$work/p2pad.keys" &&
-  if wait_for "$work/third.host.states" '^[0-9]* 500 ' 60; then
+  if wait_line "$work/third.host.states" '^[0-9]* 500 ' 60; then
     "$build/net_poke" "127.0.0.1:$port" connect >"$work/third.poke.out" 2>&1
     expect_eq "$?" 0 "third: net_poke's exit code ($(tail -2 "$work/third.poke.out"))"
     grep -q '^turned away$' "$work/third.poke.out" ||

@@ -46,7 +46,7 @@ online() {
      >"$work/$name.host.out" 2>"$work/$name.host.err") &
   local host_pid=$!
   pids+=("$host_pid")
-  if ! wait_for "$work/$name.host.out" '^hosting on port [0-9]' 60; then
+  if ! wait_line "$work/$name.host.out" '^hosting on port [0-9]' 60; then
     fail "$name: the host never said its port: $(cat "$work/$name.host.out" "$work/$name.host.err" | tail -3)"
     return 1
   fi

@@ -44,7 +44,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/online_wait.sh"
    --sound-log "$work/host.sounds" --record "$work/host.vrp" >"$work/host.out" 2>"$work/host.err") &
 host_pid=$!
 pids+=("$host_pid")
-wait_for "$work/host.out" '^hosting on port [0-9]' 60 || fail "the host never said its port: $(tail -2 "$work/host.err")"
+wait_line "$work/host.out" '^hosting on port [0-9]' 60 || fail "the host never said its port: $(tail -2 "$work/host.err")"
 port=$(sed -n 's/^hosting on port \([0-9]*\)$/\1/p' "$work/host.out")
 (cd "$game" && exec "$bin" --headless --join "127.0.0.1:$port" --keys "$work/p2.keys" --record "$work/join.vrp" \
    --state-log "$work/join.states" --sound-log "$work/join.sounds" >"$work/join.out" 2>"$work/join.err") &

@@ -68,7 +68,7 @@ match relay150 --delay-ms 75 --loss 0.05
 # A joining side killed mid-round: the host ends with its message, exit 1, in the timeout's time.
 start_host killed "$game" --keys "$work/p1.keys" --versus "${set_up[@]}" &&
   start_join killed "$game" "$port" --keys "$work/p2.keys" &&
-  if wait_for "$work/killed.host.states" '^[0-9]* 500 ' 60; then
+  if wait_line "$work/killed.host.states" '^[0-9]* 500 ' 60; then
     kill -9 "$join_pid"
     wait_exit "$host_pid" 60
     expect_eq "$exit_code" 1 "killed: host's exit code"

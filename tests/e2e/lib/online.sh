@@ -65,7 +65,7 @@ start_host() {
   host_pid=$!
   pids+=("$host_pid")
   port=
-  if ! wait_for "$work/$name.host.out" '^hosting on port [0-9]' 60; then
+  if ! wait_line "$work/$name.host.out" '^hosting on port [0-9]' 60; then
     fail "$name: the host never said its port: $(cat "$work/$name.host.out" "$work/$name.host.err" | tail -3)"
     return 1
   fi
@@ -88,7 +88,7 @@ start_relay() {
   relay_pid=$!
   pids+=("$relay_pid")
   relay_port=
-  wait_for "$work/$name.relay.out" '^relay ready on [0-9]' 60 ||
+  wait_line "$work/$name.relay.out" '^relay ready on [0-9]' 60 ||
     { fail "$name: the relay never got ready: $(tail -3 "$work/$name.relay.out")"; return 1; }
   relay_port=$(sed -n 's/^relay ready on \([0-9]*\).*/\1/p' "$work/$name.relay.out" | head -1)
 }

@@ -31,31 +31,7 @@ online_headless=(--headless)
 declare -A host_pids join_pids relay_pids
 host_pid= join_pid=
 
-# online_line_seen FILE PATTERN SECONDS: polls until FILE has a line matching PATTERN.
-online_line_seen() {
-  local deadline=$((SECONDS + $3))
-  until grep -q "$2" "$1" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-
-# online_exit PID SECONDS: polls until the process has ended (killing it after SECONDS); its exit
-# code is in $exit_code ("timeout" when it was killed).
-online_exit() {
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      kill "$1" 2>/dev/null
-      wait "$1" 2>/dev/null
-      exit_code=timeout
-      return 1
-    fi
-    sleep 0.1
-  done
-  wait "$1"
-  exit_code=$?
-}
+source "$(dirname "${BASH_SOURCE[0]}")/online_wait.sh"
 
 # online_game: $game, a copy of the shipped game with short rounds and no learned players, and
 # key scripts for both sides ($work/p1.keys, $work/p2.keys) and their merge ($work/both.keys).
@@ -98,7 +74,7 @@ start_host() {
   host_pid=$!
   host_pids[$name]=$host_pid
   port=
-  if ! online_line_seen "$work/$name.host.out" '^hosting on port [0-9]' 60; then
+  if ! wait_line "$work/$name.host.out" '^hosting on port [0-9]' 60; then
     fail "$name: the host never said its port: $(cat "$work/$name.host.out" "$work/$name.host.err" | tail -3)"
     return 1
   fi
@@ -123,7 +99,7 @@ start_relay() {
   "$relay_bin" --listen 0 --to "127.0.0.1:$to" --seed 5 "$@" >"$work/$name.relay.out" 2>&1 &
   relay_pids[$name]=$!
   relay_port=
-  online_line_seen "$work/$name.relay.out" '^relay ready on [0-9]' 60 ||
+  wait_line "$work/$name.relay.out" '^relay ready on [0-9]' 60 ||
     { fail "$name: the relay never got ready: $(tail -3 "$work/$name.relay.out")"; return 1; }
   relay_port=$(sed -n 's/^relay ready on \([0-9]*\).*/\1/p' "$work/$name.relay.out" | head -1)
 }
@@ -154,10 +130,10 @@ online_figure() {
 online_check() {
   local name=$1 most_wait=${2:-} side log figure
   [ -n "${host_pids[$name]:-}" ] || return  # it never started: said so already
-  online_exit "${host_pids[$name]}" 240
+  wait_exit "${host_pids[$name]}" 240
   expect_eq "$exit_code" 0 "$name: host's exit code ($(tail -2 "$work/$name.host.err"))"
   if [ -n "${join_pids[$name]:-}" ]; then
-    online_exit "${join_pids[$name]}" 60
+    wait_exit "${join_pids[$name]}" 60
     expect_eq "$exit_code" 0 "$name: joining side's exit code ($(tail -2 "$work/$name.join.err"))"
   fi
   [ -n "${relay_pids[$name]:-}" ] && kill "${relay_pids[$name]}" 2>/dev/null

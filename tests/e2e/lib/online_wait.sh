@@ -1,9 +1,10 @@
 # online_wait.sh: waiting on the game processes of an online test (a host, a joining side, a relay):
 # polls for what they show, with generous deadlines, never for a set time.
-# Sourced by the online tests (it lies outside tests/e2e/*.sh, so it is no test of its own).
+# Sourced by the online tests (it lies outside tests/e2e/*.sh, so it is no test of its own). Its
+# wait_line is not window.sh's wait_for, which runs a check instead of reading a file.
 
-# wait_for FILE PATTERN SECONDS: polls until FILE has a line matching PATTERN.
-wait_for() {
+# wait_line FILE PATTERN SECONDS: polls until FILE has a line matching PATTERN.
+wait_line() {
   local deadline=$((SECONDS + $3))
   until grep -q "$2" "$1" 2>/dev/null; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
