@@ -8,12 +8,7 @@
 # 15), Time 5 x framespercount 20 = 100 fight ticks, slow.time 2, over.waittime 8, over.wintime 6,
 # over.time 12, match.wins 2. A jab takes 350 of 1000 life; the fighters stand within reach.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # State log columns (README, "State log").
 readonly TICK=1 STEP=2 PHASE=3 ROUND=4 P1WINS=5 P2WINS=6 DRAWS=7

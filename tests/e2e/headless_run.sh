@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # Headless runs of the real binary: options, key scripts, screenshots, ending, the shipped folder.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # Wrong options: usage on stderr, exit code 2.
 printf '1 ESC\n2 NOT_A_KEY\n' > "$work/bad_keys.txt"

@@ -10,12 +10,7 @@
 # evaluated and freed by one recursion a line), and the counts of 40,000 to 100,000 below took
 # from a minute to far longer to load, time growing with the square of the count.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # The stack the faults were seen with, whatever the machine's default.
 ulimit -s 8192

@@ -5,13 +5,7 @@
 # learned and play match after match, training a round that neither the clock nor a KO ends.
 # Recorded with --record, each plays again from its replay with the same state log.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 game="$work/game"
 cp -r "$src/game" "$game"

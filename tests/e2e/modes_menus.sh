@@ -7,13 +7,7 @@
 # picks the fighter and then, with the same keys, player 2's dummy. Each menu match is kept in
 # replays/ and plays again from there.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # fresh_game DIR: the shipped game without learning data, with rounds of five seconds.
 fresh_game() {

@@ -4,17 +4,13 @@
 # server) saves a frame of the fight, and Esc ends the program. VERSUS fights with nobody on
 # the computer; WATCH, both sides on the computer, goes on from one match into the next.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 trap 'window_cleanup; rm -rf "$work"' EXIT
 if missing=$(window_tools_missing); then
   echo "SKIPPED: $missing is not installed (scripts/deps.sh installs it); no window test run"
   exit 0
 fi
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 die() { echo "FAIL: $*"; window_report; exit 1; }
 
 # The shipped game, silent, with two-second rounds and no learning data.

@@ -6,20 +6,16 @@
 # every prediction holds and two runs draw the same frames; the host's shots of the same tick,
 # figures shown and hidden, are compared point by point.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build folder}
 gen="$build/gen"
 [ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
-work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 game="$work/game"
 cp -r "$src/game" "$game"

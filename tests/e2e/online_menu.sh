@@ -6,18 +6,13 @@
 # said who left, and both logs of the session agree. A host that nobody joins gives up on Esc
 # and goes on on the title.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/online_wait.sh"
 # A UDP port free a moment ago; the host says so if it is taken since.

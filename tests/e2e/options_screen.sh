@@ -5,13 +5,8 @@
 # jabs) and plays its sounds at the new volume. A read-only configuration file is reported and
 # left as it was, and the game goes on.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
 # run NAME DIR KEYS TICKS [OPTIONS...]: a headless run in DIR; logs under $work.
 run() {

@@ -5,17 +5,13 @@
 # menu is back, and Esc there ends the program. Each key is held until the sound log shows the
 # sound it makes, and only then is the next one sent.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 trap 'window_cleanup; rm -rf "$work"' EXIT
 if missing=$(window_tools_missing); then
   echo "SKIPPED: $missing is not installed (scripts/deps.sh installs it); no window test run"
   exit 0
 fi
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 die() { echo "FAIL: $*"; window_report; exit 1; }
 
 game="$work/game"

@@ -7,13 +7,7 @@
 # pad A is set to button 9 by pressing it on the pad; saved, the same match played with button 9
 # for A enters the Gale Kick again.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # game DIR TYPE: the shipped game, short rounds, player 1's joystick type as given.
 game() {

@@ -6,13 +6,7 @@
 # refused: a content file or the configuration changed since, a damaged file, options that do
 # not go with --replay.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 game="$work/game"
 cp -r "$src/game" "$game"

@@ -5,12 +5,7 @@
 # with the file removed; and the same match played afresh with the changed file goes another
 # way, so the recorded data are what made it match.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # Twenty-second rounds keep the matches short.
 game="$work/game"

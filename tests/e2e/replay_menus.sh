@@ -4,13 +4,7 @@
 # with the same fight ticks; a replays/ that cannot be made is reported once and disturbs no
 # match; --record in a menu run writes its one file and nothing in replays/.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # fresh_game DIR: the shipped game without learning data, with rounds of two seconds.
 fresh_game() {

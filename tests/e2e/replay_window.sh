@@ -3,13 +3,9 @@
 # in the window at the game's own pace, ends by itself on the last recorded tick, and writes
 # the recording's state log and sound log byte for byte.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 trap 'window_cleanup; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 die() { echo "FAIL: $*"; window_report; exit 1; }
 
 if missing=$(window_tools_missing); then

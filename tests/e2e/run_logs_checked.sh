@@ -2,12 +2,7 @@
 # The state and sound logs of a headless run are written in full or the run says so: a log on a
 # full device or past a file-size limit ends the run with a message naming the log and exit 1.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 fight=(--fight chars/kestra/kestra.def chars/gorran/gorran.def stages/harbour.def --p1-cpu --seed 3)
 

@@ -4,12 +4,7 @@
 # shows its message and ends with exit code 0 before the first tick; a grid of exactly 1000
 # cells starts.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 # case NAME EXPECTED-MESSAGE EDIT...: a copy of the fixture game changed by the sed EDITs
 # ("FILE:SCRIPT"), run headless for a few ticks; an empty EXPECTED-MESSAGE means a normal start.

@@ -4,11 +4,9 @@
 # screen, P2's keys move its cursor, P writes screenshots, and Esc ends the program. Each key is
 # held until a screenshot shows what it did, and only then is the next one sent.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
 gen="$build/gen"
-work=$(mktemp -d)
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 trap 'window_cleanup; rm -rf "$work"' EXIT
 if missing=$(window_tools_missing); then
@@ -16,8 +14,6 @@ if missing=$(window_tools_missing); then
   exit 0
 fi
 [ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 die() { echo "FAIL: $*"; window_report; exit 1; }
 
 # The fixture game of the headless screens test (tests/e2e/screens_flow.sh).

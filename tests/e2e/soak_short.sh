@@ -4,12 +4,7 @@
 # match (within twice the figure after two matches); then scripts/soak.sh with one match per
 # pairing and stage prints its table and totals.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 mkdir -p "$work/game"
 (cd "$src/game" && tar --exclude='*.ai' -cf - .) | (cd "$work/game" && tar -xf -)

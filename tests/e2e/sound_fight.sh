@@ -6,17 +6,12 @@
 # Runs headless (no sound driver: the lines are written, nothing plays), then once in a window
 # with sound enabled on a machine without a sound device.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
 gen="$build/gen"
 [ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
-work=$(mktemp -d)
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 trap 'window_cleanup; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
 # The shipped game with the Mannequin test fighter on both sides.
 game="$work/game"

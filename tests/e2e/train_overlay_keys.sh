@@ -3,14 +3,9 @@
 # fighter listing; each press toggles once however long it is held, and the right Ctrl key
 # does nothing. Checked on screenshots by the colours at known points.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
 gen="$build/gen"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cp -r "$src/tests/fixtures/train/game" "$work/game"
 mkdir -p "$work/game/chars"

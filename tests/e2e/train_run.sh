@@ -3,15 +3,10 @@
 # learning data are saved at every match end and change as they learn, --p1-keys loops,
 # a fixed --seed repeats a run exactly, and wrong values are refused.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
 gen="$build/gen"
 fixture="$src/tests/fixtures/train"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A fresh game folder with the test fighter under two DEF names, so the two sides are
 # different characters and both sides' data are saved at every match end.

@@ -4,15 +4,10 @@
 # drawn). Both runs play the same fight (same seed, same state log); their shots are compared
 # point by point below the status line, which counts the frames really drawn.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
 gen="$build/gen"
 [ -x "$gen" ] || { echo "FAIL: $gen is not built"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 fight_args=(--fight kestra gorran stages/harbour.def)
 # Each run in its own copy: a match end writes learning data into the folder.

@@ -3,13 +3,8 @@
 # library cannot allocate and the 8-bit depth are refused with the configuration's message and
 # the defaults kept, and a screen that cannot be made ends the run with a message and exit 1.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 game="$work/game"
 cp -r "$src/game" "$game"

@@ -2,13 +2,9 @@
 # The real binary in a window on its own virtual X display: P held down writes 1.pcx and no
 # other, Esc ends the program; without a display the program says which one it could not open.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 trap 'window_cleanup; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 die() { echo "FAIL: $*"; window_report; exit 1; }
 
 # No X server to talk to: exit 1 with a reason that names the display (Allegro gives none).
