@@ -53,8 +53,11 @@ struct MusicCue;
 // the stage's bgmusic (silent while a fighter asserts NoMusic; in WATCH only when the motif's
 // fight.playbgm is set) and, once the match is decided, the motif's victory.bgm when it has one.
 MusicCue screen_music(GameMode mode);
-// The screen's music asked for after a logic tick, and that tick's decoding when no sound
-// driver plays it.
+// NoMusic holds only for the ticks in which a state asserts it: its reader lets it go after each
+// tick, as the other flags' readers do.
+void release_no_music();
+// The screen's music asked for after a logic tick (NoMusic then let go), and that tick's
+// decoding when no sound driver plays it.
 void music_after_tick(GameMode mode);
 
 // ---------------------------------------------------------------------------

@@ -48,7 +48,13 @@ MusicCue screen_music(GameMode mode) {
     return {};
 }
 
+void release_no_music() {
+    set_special_flag(P1, FlagNoMusic, false);
+    set_special_flag(P2, FlagNoMusic, false);
+}
+
 void music_after_tick(GameMode mode) {
     music_cue(screen_music(mode));
+    release_no_music();
     music_tick();
 }

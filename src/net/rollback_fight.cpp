@@ -156,6 +156,7 @@ void FightRollback::run_tick(int64_t tick, const std::array<uint32_t, 2>& inputs
     sounds_of_run(rec, again);
     if (hooks_.state_line) rec.state_line = hooks_.state_line(tick);
     rec.music = screen_music(mode_of_kind(arcade.kind));
+    release_no_music();
 }
 
 void FightRollback::confirmed(int64_t tick, const std::array<uint32_t, 2>& inputs, std::optional<uint64_t> checksum) {

@@ -99,6 +99,16 @@ TEST_F(MusicCues, NoMusicSilencesTheFightWhileAsserted) {
     }
 }
 
+// Asserted on one tick only, NoMusic silences that tick; the tick after plays the stage again.
+TEST_F(MusicCues, NoMusicLastsTheTicksThatAssertIt) {
+    arcade.step = StepFight;
+    set_special_flag(P2, FlagNoMusic, true);
+    EXPECT_EQ(screen_music(ModeArcade), Silence);
+    release_no_music();
+    EXPECT_FALSE(special_flag(P2, FlagNoMusic));
+    EXPECT_EQ(screen_music(ModeArcade), Stage1);
+}
+
 TEST_F(MusicCues, WatchPlaysTheStageOnlyWithTheDemoSwitch) {
     arcade.kind = KindWatch;
     EXPECT_EQ(at(StepFight, ModeWatch), Silence);
