@@ -3,7 +3,7 @@
 # and any further packages named as arguments.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config liballegro4-dev libenet-dev libgtest-dev libbenchmark-dev xvfb xdotool espeak-ng
-      clang libclang-rt-14-dev "$@")
+      clang libclang-rt-14-dev liblogg4-dev libmpg123-dev libdumb1-dev libvorbis-dev libmp3lame-dev "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

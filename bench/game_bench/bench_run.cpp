@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app.h"
+#include "audio/music.h"
 #include "character/character.h"
 #include "deffile/config.h"
 #include "fight/fight.h"
@@ -304,6 +306,32 @@ void measure_fight(const Settings& s, const Pairing& pairing, double& frame_floo
 // ---------------------------------------------------------------------------
 // The screens and the loads
 
+// What the music adds to a drawn frame: the refill of one stream buffer, the most a frame
+// decodes, for each music the game folder names (a looping track starts again at its end).
+void measure_music(const Settings& s) {
+    std::vector<std::string> files = {Motif.title_shared.bgm.file.fullname, Motif.select_shared.bgm.file.fullname,
+                                      Motif.music.vs_bgm.file.fullname, Motif.music.victory_bgm.file.fullname};
+    for (const StageSlot& slot : Roster.stages)
+        if (slot.stage) files.push_back(slot.stage->bgmusic.fullname);
+    std::vector<std::string> measured;
+    for (const std::string& file : files) {
+        if (file.empty() || std::find(measured.begin(), measured.end(), file) != measured.end()) continue;
+        measured.push_back(file);
+        MusicFormat format = MusicFormat::None;
+        std::string error;
+        std::unique_ptr<MusicDecoder> decoder = open_music(file, format, error);
+        Row row{"music refill, one buffer (" + file + ")", Unit::Micro};
+        row.target = 2000;  // an eighth of a 60 Hz frame
+        if (decoder) {
+            std::vector<int16_t> buffer(size_t(MusicStreamFrames * decoder->channels()));
+            row.value = per_call(s, 40, nullptr, [&] {
+                if (decoder->read(buffer.data(), MusicStreamFrames) <= 0) decoder->rewind();
+            });
+        }
+        rows.push_back(row);
+    }
+}
+
 void measure_screens(const Settings& s, double frame_floor) {
     game.mode = ModeTitle;
     auto title_tick_once = [] {
@@ -458,6 +486,7 @@ int run_bench(int64_t reps) {
     for (const Pairing& pairing : pairings) measure_fight(s, pairing, frame_floor);
     match_reset();
     measure_screens(s, frame_floor);
+    measure_music(s);
     measure_loads(s);
     measure_start(s);
     measure_match_memory(s);

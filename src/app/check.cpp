@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/lint.h"
+#include "audio/music.h"
 #include "character/character.h"
 #include "deffile/config.h"
 #include "deffile/deffile.h"
@@ -67,6 +68,16 @@ void report_unread_palettes(const CharacterEntry& character) {
     }
 }
 
+// A music file that a run would stay silent on: missing, in no format the game plays, or not
+// opening in its own. `key` says what names it.
+void report_unplayable_music(const FileName& file, const char* key) {
+    if (file.fullname.empty()) return;
+    MusicFormat format = MusicFormat::None;
+    std::string error;
+    if (!open_music(file.fullname, format, error))
+        report_error(fill_message("can't play the music %s named by %s: %s", {file.fullname, key, error}));
+}
+
 }  // namespace
 
 int run_check(const RunOptions& options) {
@@ -118,7 +129,13 @@ int run_check(const RunOptions& options) {
         check_sink.context = slot.file.fullname;
         load_stage_background(*slot.stage, slot.file);
         bg_link(slot.stage->background);
+        report_unplayable_music(slot.stage->bgmusic, "bgmusic");
     }
+    check_sink.context = motif_name;
+    report_unplayable_music(Motif.title_shared.bgm.file, "title.bgm");
+    report_unplayable_music(Motif.select_shared.bgm.file, "select.bgm");
+    report_unplayable_music(Motif.music.vs_bgm.file, "vs.bgm");
+    report_unplayable_music(Motif.music.victory_bgm.file, "victory.bgm");
 
     // Then what the loaders do not say, everything loaded: each finding at its line.
     lint_counts = LintCounts{};

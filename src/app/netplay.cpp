@@ -22,6 +22,7 @@
 #include "app/netplay_record.h"
 #include "app/replay.h"
 #include "audio/audio.h"
+#include "audio/music.h"
 #include "deffile/deffile.h"
 #include "fight/player.h"
 #include "fight/player_input.h"
@@ -313,6 +314,7 @@ void run_shell_tick(Online& o, Game& g, int64_t tick, const std::array<uint32_t,
     g.mode = run_game_mode(g);
     replay_tick_end(g);
     state_log_tick(ticks_run);
+    music_after_tick(g.mode);
     // A --versus session is its one match: its end ends the session.
     if (g.mode == ModeLeave) o.over = true;
 }

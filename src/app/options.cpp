@@ -294,7 +294,7 @@ constexpr OptionRow option_table[] = {
     {"--keys", "FILE", set_keys, "hold keys from a key script (lines \"TICK KEY KEY ...\")"},
     {"--shot", "TICK:PATH", add_shot, "save the frame of that tick as PCX (repeatable)"},
     {"--dir", "PATH", set_dir, "run in that working directory"},
-    {"--sound-log", "FILE", set_sound_log, "write a line for every sample started (works headless)"},
+    {"--sound-log", "FILE", set_sound_log, "write a line for every sample and music started (works headless)"},
     {"--fight", "P1 P2 STAGE", add_fight_value, "play one match of the two character DEFs on the stage DEF, then end", 3},
     {"--versus", "P1 P2 STAGE", add_versus_value, "like --fight, both sides on the keys; no learning data read or written", 3},
     {"--training", "P1 DUMMY STAGE", add_training_value, "practise P1 against the DUMMY on STAGE until --ticks or Esc", 3},

@@ -12,6 +12,7 @@
 
 #include "app/replay.h"
 #include "audio/audio.h"
+#include "audio/music.h"
 #include "deffile/deffile.h"
 #include "fight/fight_random.h"
 #include "fight/player.h"
@@ -371,6 +372,7 @@ void logic_tick(Game& g) {
     // A replay whose recording ended on this tick ends the run on it too.
     if (replay_tick_end(g)) tick_limit = ticks_run;
     state_log_tick(ticks_run);
+    music_after_tick(g.mode);
     if (g.hold_p == 1) take_screenshot();
     if (g.hold_v == 1) vsync_on = !vsync_on;
     if (g.hold_alt_enter == 1) toggle_screen_mode();
@@ -434,6 +436,7 @@ void run_frame(Game& g) {
     else if (runs_arcade_flow(g.mode))
         arcade_skip_draw();
     save_due_shots();
+    music_frame();
 }
 
 void main_loop(Game& g) {
@@ -453,6 +456,7 @@ void main_loop(Game& g) {
 
 void shutdown_shell() {
     pads_stop();
+    music_shutdown();
     state_log_close();
     close_sound_log();
     if (headless_screen && screen == headless_screen.get()) screen = nullptr;

@@ -89,3 +89,5 @@ std::string sound_archive_name(const SoundArchive* archive, int side);
 // "TICK ARCHIVE GROUP NUMBER VOLUME PAN FREQUENCY LOOP", TICK being the logic tick.
 void log_sample_start(const std::string& archive, int32_t group, int32_t number, int volume, int pan,
                       int frequency, int loop);
+// "TICK music FILE start" or "... stop": a music the screens started or stopped.
+void log_music(const std::string& file, const char* what);

@@ -54,3 +54,8 @@ void log_sample_start(const std::string& archive, int32_t group, int32_t number,
     // A run may end through allegro_exit or a report, so each line is on disk at once.
     run_log_write(sound_log, std::to_string(log_tick) + " " + archive + " " + fields, true);
 }
+
+void log_music(const std::string& file, const char* what) {
+    if (!sound_log.file) return;
+    run_log_write(sound_log, std::to_string(log_tick) + " music " + file + " " + what, true);
+}

@@ -45,6 +45,22 @@ inline uint8_t show_player_debug = 0;
 inline uint8_t show_clsn = 0;
 
 // ---------------------------------------------------------------------------
+// music_cues.cpp: the music of each screen
+
+struct MusicCue;
+// What the screen of `mode` asks to hear now: the title menu (and OPTIONS) the motif's
+// title.bgm, the select screen select.bgm, the versus screen vs.bgm or else select.bgm, a fight
+// the stage's bgmusic (silent while a fighter asserts NoMusic; in WATCH only when the motif's
+// fight.playbgm is set) and, once the match is decided, the motif's victory.bgm when it has one.
+MusicCue screen_music(GameMode mode);
+// NoMusic holds only for the ticks in which a state asserts it: its reader lets it go after each
+// tick, as the other flags' readers do.
+void release_no_music();
+// The screen's music asked for after a logic tick (NoMusic then let go), and that tick's
+// decoding when no sound driver plays it.
+void music_after_tick(GameMode mode);
+
+// ---------------------------------------------------------------------------
 // arcade.cpp: the arcade mode's steps
 
 // One arcade tick (mode 40); returns the next GameMode.

@@ -155,6 +155,8 @@ void FightRollback::run_tick(int64_t tick, const std::array<uint32_t, 2>& inputs
     }
     sounds_of_run(rec, again);
     if (hooks_.state_line) rec.state_line = hooks_.state_line(tick);
+    rec.music = screen_music(mode_of_kind(arcade.kind));
+    release_no_music();
 }
 
 void FightRollback::confirmed(int64_t tick, const std::array<uint32_t, 2>& inputs, std::optional<uint64_t> checksum) {
@@ -162,6 +164,12 @@ void FightRollback::confirmed(int64_t tick, const std::array<uint32_t, 2>& input
     if (rec.tick != tick) return;
     set_sound_log_tick(sound_log_base_ + tick);
     for (const SampleStart& sample : rec.started) log_sample(sample);
+    // The music follows the final run of the tick: a NoMusic or a decision that a correction
+    // took back is never heard.
+    if (!rec.match_over) {
+        music_cue(rec.music);
+        music_tick();
+    }
     if (!hooks_.on_confirmed) return;
     ConfirmedFightTick out;
     out.tick = tick;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "audio/music.h"
 #include "fight/fight_state.h"
 #include "input/key_state.h"
 #include "net/rollback.h"
@@ -80,6 +81,7 @@ private:
         int64_t tick = -1;
         std::vector<SampleStart> started;  // what this tick's runs have started and not stopped
         std::string state_line;
+        MusicCue music;  // what the screen asks to hear after this tick's last run
         bool match_over = false;
     };
     TickRecord& record(int64_t tick) { return records_[size_t(tick % int64_t(records_.size()))]; }

@@ -150,6 +150,7 @@ constexpr KeyRow MusicRows[] = {
     key_at("title", K::Group, FIELD(MotifRecord, title_shared), {.prefix = true, .group = &TitleSharedTable}),
     key_at("select", K::Group, FIELD(MotifRecord, select_shared), {.prefix = true, .group = &SelectSharedTable}),
     key_at("vs.bgm", K::MusicFile, FIELD(MotifRecord, music.vs_bgm), {.prefix = true}),
+    key_at("victory.bgm", K::MusicFile, FIELD(MotifRecord, music.victory_bgm), {.prefix = true}),
 };
 
 constexpr KeyRow TitleInfoRows[] = {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "audio/music.h"
 #include "input/input.h"
 #include "input/pad.h"
 #include "screens/screens.h"
@@ -74,6 +75,7 @@ void apply_config(const ConfigRecord& config) {
     set_config(config);
     init_key_maps(Config);
     if (digi_driver && digi_driver->id != DIGI_NONE) set_volume(Config.SoundWavVolume, Config.SoundMidiVolume);
+    music_apply_volume();  // the music playing takes a new music volume at once
 }
 
 void scroll_to_selected(OptionsScreen& s) {

@@ -159,6 +159,7 @@ struct MotifFiles {
 
 struct MotifMusic {
     MotifBgm vs_bgm;  // title.bgm and select.bgm are the shared fields
+    MotifBgm victory_bgm;  // from a match's decision to the next screen
 };
 
 // The title menu's items in their fixed order; the index is the item's row.

@@ -68,6 +68,11 @@ add_case missing_sprite_archive 'chars/gorran/gorran.def:s/^sprite = gorran.sff/
 vostri: chars/gorran/gorran.def: Can't find file: chars/gorran/lost.sff"
 add_case missing_background_sprites 'stages/temple.def:s/^spr = temple.sff/spr = lost.sff/' \
   "vostri: stages/temple.def: Can't find file: stages/lost.sff"
+# Music a run would stay silent on: missing, or a file in no music format.
+add_case missing_stage_music 'stages/temple.def:s|^bgmusic = sound/temple.ogg|bgmusic = sound/lost.ogg|' \
+  "vostri: stages/temple.def: can't play the music sound/lost.ogg named by bgmusic: can't find it"
+add_case title_music_no_music 'data/system.def:s|^title.bgm = sound/title.ogg|title.bgm = data/select.def|' \
+  "vostri: data/system.def: can't play the music data/select.def named by title.bgm: not in a music format the game plays (Ogg Vorbis, MP3, MOD, S3M, XM, IT)"
 
 # broken NAME EDIT...: a fresh copy of the shipped folder with the edits made, each of which
 # must change its file.

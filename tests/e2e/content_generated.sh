@@ -7,7 +7,8 @@ set -uo pipefail
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
 generated=(data/system.sff data/system.snd data/fight.sff data/fightfx.sff data/common.snd
-           stages/harbour.sff stages/temple.sff)
+           stages/harbour.sff stages/temple.sff
+           sound/title.ogg sound/select.ogg sound/harbour.ogg sound/temple.ogg sound/victory.ogg)
 for c in kestra gorran; do
   generated+=("chars/$c/$c.sff" "chars/$c/$c.air" "chars/$c/$c.snd")
   for k in 1 2 3 4 5 6; do generated+=("chars/$c/$c$k.act"); done
@@ -39,7 +40,7 @@ done
 # A second run into another folder gives the same bytes.
 mkdir -p "$work/again/data" "$work/again/stages"
 "$gen" "$work/again" >/dev/null 2>&1 || fail "second gen run failed"
-for f in data/system.sff data/fightfx.sff stages/temple.sff chars/kestra/kestra.sff chars/gorran/gorran.air; do
+for f in data/system.sff data/fightfx.sff stages/temple.sff chars/kestra/kestra.sff chars/gorran/gorran.air sound/harbour.ogg; do
   cmp -s "$work/game/$f" "$work/again/$f" || fail "$f differs between two runs"
 done
 
@@ -50,8 +51,8 @@ for f in "${named[@]}"; do [ -s "$src/game/$f" ] || fail "game/$f is missing"; d
 while read -r file key value; do
   case "$value" in */*) path="$value" ;; *) path="$(dirname "$file")/$value" ;; esac
   [ -s "$src/game/$path" ] || fail "$file names $value, which is not shipped"
-done < <(cd "$src/game" && grep -H -i -E '^(spr|snd|select|fight|fightfx\.sff|fightfx\.air|common\.snd|sff) *=' \
-           data/system.def data/fight.def stages/*.def | sed -E 's/:([^ =]+) *= */ \1 /')
+done < <(cd "$src/game" && grep -H -i -E '^(spr|snd|select|fight|fightfx\.sff|fightfx\.air|common\.snd|sff|[a-z]+\.bgm|bgmusic) *=' \
+           data/system.def data/fight.def stages/*.def | grep -v -i '= *\.loop' | sed -E 's/:([^ =]+) *= */ \1 /')
 while read -r stage; do
   [ -s "$src/game/$stage" ] || fail "the roster lists $stage, which is not shipped"
 done < <(sed -n '/^\[ExtraStages\]/,/^\[/{/^[^[;]/p}' "$src/game/data/select.def")

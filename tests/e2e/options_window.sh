@@ -20,10 +20,11 @@ cp -r "$src/game" "$game"
 sed -i 's/^Sound = 1$/Sound = 0/' "$game/data/vostri.cfg"
 sounds="$work/window.sounds"
 
-# sounded N GROUP NUMBER: the sound log's line N is the motif's sound GROUP, NUMBER.
+# sounded N GROUP NUMBER: the sound log's Nth sample line (its music lines aside) is the motif's
+# sound GROUP, NUMBER.
 sounded() {
   local line
-  line=$(sed -n "${1}p" "$sounds" 2>/dev/null | cut -d' ' -f2-4)
+  line=$(awk '$2 != "music"' "$sounds" 2>/dev/null | sed -n "${1}p" | cut -d' ' -f2-4)
   [ "$line" = "motif $2 $3" ] && return 0
   seen="sound log line $1 is '${line:-none}', expected 'motif $2 $3'"
   game_alive || return $?

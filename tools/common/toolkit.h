@@ -23,6 +23,12 @@ Bytes encode_pcx8(int width, int height, const uint8_t* indices, const uint8_t* 
 // A 24-bit image: width x height RGB triples, row by row.
 Bytes encode_pcx24(int width, int height, const uint8_t* rgb);
 
+// ogg_writer.cpp: Ogg Vorbis music
+
+// Mono samples (-1..1) at `rate` as an Ogg Vorbis file of libvorbisenc's VBR `quality` (-0.1 to
+// 1); empty when the encoder takes neither.
+Bytes encode_ogg_vorbis(int rate, const std::vector<float>& samples, float quality);
+
 // wav_writer.cpp: PCM WAV files
 
 // samples holds the data chunk as the file stores it: unsigned bytes for 8 bits,

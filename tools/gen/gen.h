@@ -163,6 +163,8 @@ bool gen_fightfx(const GenContext& g);
 bool gen_common_sounds(const GenContext& g);
 bool gen_stage_harbour(const GenContext& g);
 bool gen_stage_temple(const GenContext& g);
+// The title, select, stage and victory music into sound/ (music.cpp).
+bool gen_music(const GenContext& g);
 void preview(const GenContext& g, const std::string& name, const Canvas& c);
 // The Mannequin test fighter's sprites, actions, palettes and sound, into `dir`.
 bool gen_test_fighter(const std::string& dir);

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     const Step steps[] = {
         {"motif", gen_motif},           {"fight HUD", gen_fight_hud},         {"fight effects", gen_fightfx},
         {"common sounds", gen_common_sounds}, {"harbour stage", gen_stage_harbour}, {"temple stage", gen_stage_temple},
-        {"fighters", gen_fighters},
+        {"fighters", gen_fighters},     {"music", gen_music},
     };
     for (const Step& s : steps) {
         // --fighters remakes only the fighters: it needs no announcer recordings.

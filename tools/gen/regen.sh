@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates every image and sound of the shipped game's screens, HUD, effects, stages and fighters
-# into game/. Needs espeak-ng for the announcer's voice (apt-get install espeak-ng).
+# Regenerates every image and sound of the shipped game's screens, HUD, effects, stages and fighters,
+# and its music, into game/. Needs espeak-ng for the announcer's voice (apt-get install espeak-ng).
 # Usage: tools/gen/regen.sh [BUILD_DIR] [--preview DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

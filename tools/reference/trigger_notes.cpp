@@ -182,7 +182,7 @@ constexpr TriggerNote Notes[] = {
     {"NoKOSlow", G::Symbol, nullptr, "AssertSpecial flag: accepted; no effect"},
     {"NoShadow", G::Symbol, nullptr, "AssertSpecial flag: accepted; no effect"},
     {"GlobalNoShadow", G::Symbol, nullptr, "AssertSpecial flag: accepted; no effect"},
-    {"NoMusic", G::Symbol, nullptr, "AssertSpecial flag: accepted; no effect"},
+    {"NoMusic", G::Symbol, nullptr, "AssertSpecial flag: the stage's music stops while any fighter asserts it, and starts again after"},
     {"NoWalk", G::Symbol, nullptr, "AssertSpecial flag: the fighter cannot start walking this tick"},
     {"TimerFreeze", G::Symbol, nullptr, "AssertSpecial flag: accepted; no effect"},
     {"Unguardable", G::Symbol, nullptr, "AssertSpecial flag: accepted; no effect"},
