@@ -1,13 +1,10 @@
 # common.sh: shared by the content tests: a scratch folder, failure counting, and a copy of
 # the shipped game folder with the Mannequin test fighter in chars/mannequin.
-# Sourced by tests/e2e/content_*.sh; needs VOSTRI_SRC and VOSTRI_BUILD.
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+# Sourced by tests/e2e/content_*.sh and others; needs VOSTRI_BIN, VOSTRI_SRC and VOSTRI_BUILD.
+# shellcheck source=../e2e/lib/common.sh
+. "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/e2e/lib/common.sh"
 build=${VOSTRI_BUILD:?VOSTRI_BUILD must name the build tree}
 gen="$build/gen"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 finish() {
   [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
   echo "$1: ok"

@@ -4,7 +4,6 @@
 # faults, each after the file being checked, and exit 1. Nothing is played: no tick runs, no
 # display is needed, nothing is written into the game folder.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 

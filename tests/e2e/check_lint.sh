@@ -4,7 +4,6 @@
 # warnings marked) and exit 1 for an error, 0 for a warning alone (1 with --strict). The
 # shipped folder itself is checked clean by check_content.sh.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 

@@ -5,7 +5,6 @@
 # the shipped art at points of known colour, and each fight frame shows its own stage.
 # (screens_flow.sh runs the same road on the fixture motif, with the match to its end.)
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
@@ -41,7 +40,6 @@ text_on() {
   for ((x = $3; x <= $4; x++)); do points+=($((2 * x + 1)) $((2 * $2 + 1))); done
   "$gen" --probe "$1" "${points[@]}" | grep -qx '255 255 255' || fail "$5: no text on row $2 of $(basename "$1")"
 }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 steps() { awk '!/^#/ { print $2 }' "$1" | uniq | paste -sd' '; }
 first_tick() { awk -v col="$2" -v v="$3" '!/^#/ && $col == v { print $1; exit }' "$1"; }
 

@@ -5,7 +5,6 @@
 # tension), over the stage's background: after P1 walks, its body has left its old place and
 # stands at the new one.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 

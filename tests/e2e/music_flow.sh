@@ -6,10 +6,8 @@
 # broken or missing: said once on standard error however often the stage comes back, no music
 # line, and the same fight as with its music.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
 game="$work/game"
 cp -r "$src/game" "$game"

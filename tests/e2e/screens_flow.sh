@@ -6,7 +6,6 @@
 # at points of known colour against the fixture's plain backdrops; the sound log shows every menu
 # sound on its tick. Also: Esc on the select screen, and --fight with roster names.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
@@ -32,7 +31,6 @@ colour_is() {
 same_colour() {  # same_colour IMAGE X1 Y1 X2 Y2: true when both points have one colour
   [ "$(probe "$1" "$2" "$3")" = "$(probe "$1" "$4" "$5")" ]
 }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
 
 # run NAME KEYS TICKS [OPTIONS...]: a headless run in the game folder; logs and shots under $work.
 run() {

@@ -4,7 +4,6 @@
 # Kestra by editing text files only; --check finds nothing in it, and a headless --fight with the
 # example's key script enters her new command, whose states show in the state log.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
 # shellcheck source=../content/common.sh
 . "${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}/tests/content/common.sh"
 
