@@ -10,6 +10,8 @@ out="$root/docs/screens"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/game" "$work/game"
+# The pictures show the game as shipped, not what matches played in game/ taught.
+rm -f "$work"/game/chars/*/*.ai
 
 # The title menu shows until Enter on its first item (arcade) at tick 60; player 1 takes Kestra
 # with its A button, player 2 (the computer) Gorran with its own; Enter takes the first stage.

@@ -10,6 +10,8 @@ build=$(cd "${1:-$root/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/game" "$work/game"
+# The pictures show the game as shipped, not what matches played in game/ taught.
+rm -f "$work"/game/chars/*/*.ai
 run() {  # run TICKS KEYFILE LOG [--shot ...]
   local ticks=$1 keys=$2 log=$3
   shift 3

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The learning data that ship with the game (game/learning/): scripts/install_learning.sh puts
+# them where the game reads them without overwriting a player's own file; with them an idle
+# player 1 is knocked out within round 1 in every pairing and on every stage, which a fresh tree
+# does not do everywhere; and a match goes on teaching the installed copy, not the shipped one.
+set -uo pipefail
+bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
+src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+install=$src/scripts/install_learning.sh
+fighters=(kestra gorran)
+stages=(harbour temple)
+
+# game_folder DIR: the shipped folder without the files played matches write.
+game_folder() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  (cd "$src/game" && tar --exclude='./chars/*/*.ai' -cf - .) | (cd "$1" && tar -xf -)
+}
+
+# Every pairing ships, with a header and at least one node.
+for c in "${fighters[@]}"; do
+  for o in "${fighters[@]}"; do
+    f="$src/game/learning/chars/$c/${c}_vs_$o.ai"
+    if [ ! -f "$f" ]; then
+      fail "no shipped data for $c against $o"
+    else
+      [ "$(head -c 6 "$f")" = Vostri ] || fail "${c}_vs_$o.ai has no header"
+      [ "$(stat -c %s "$f")" -gt 32 ] || fail "${c}_vs_$o.ai holds no node"
+    fi
+  done
+done
+
+# Installing: missing and empty files get the shipped data, a player's file stays as it is.
+game_folder "$work/i"
+printf 'Vostri60701.exe\0%16s' '' | tr ' ' '\0' > "$work/i/chars/kestra/kestra_vs_gorran.ai"
+cp "$work/i/chars/kestra/kestra_vs_gorran.ai" "$work/players.ai"
+: > "$work/i/chars/gorran/gorran_vs_kestra.ai"
+"$install" "$work/i" || fail "install_learning.sh exited $?"
+cmp -s "$work/i/chars/kestra/kestra_vs_gorran.ai" "$work/players.ai" ||
+  fail "the install overwrote a player's learning data"
+for f in gorran/gorran_vs_kestra.ai kestra/kestra_vs_kestra.ai gorran/gorran_vs_gorran.ai; do
+  cmp -s "$work/i/chars/$f" "$src/game/learning/chars/$f" || fail "the install did not put $f in place"
+done
+
+# idle_match DIR P1 P2 STAGE SEED: one match against a still player 1, its state log DIR.log.
+idle_match() {
+  "$bin" --dir "$1" --train 1 --seed "$5" --p1-keys "$src/tests/fixtures/fighters/idle_p1.txt" \
+    --state-log "$1.log" --fight "$2" "$3" "stages/$4.def" > "$1.out" 2>> "$work/stderr"
+}
+# Round 1's fight ends with player 1 out of life while player 2 is the computer.
+ko_in_round_one() {
+  awk '$2 == 500 && $4 == 1 && $10 == 0 && $25 == 1 { ko = 1; exit } END { exit !ko }' "$1"
+}
+
+# Shipped against fresh, every pairing on every stage, the same seed for both.
+# The trained data knock an idle player out within round 1 in about 85 matches of 100
+# (scripts/measure_shipped.sh), so of these fixed-seed matches all but one must end so, and more
+# of them than with a fresh tree.
+shipped_kos=0 fresh_kos=0 runs=0 seed=0
+for c in "${fighters[@]}"; do
+  for o in "${fighters[@]}"; do
+    for stage in "${stages[@]}"; do
+      seed=$((seed + 1)) runs=$((runs + 1))
+      game_folder "$work/s"
+      "$install" "$work/s"
+      idle_match "$work/s" "$o" "$c" "$stage" "$seed"
+      if ko_in_round_one "$work/s.log"; then
+        shipped_kos=$((shipped_kos + 1))
+      else
+        echo "note: $c with the shipped data did not knock out an idle $o in round 1 on $stage (seed $seed)"
+      fi
+      game_folder "$work/f"
+      idle_match "$work/f" "$o" "$c" "$stage" "$seed"
+      ko_in_round_one "$work/f.log" && fresh_kos=$((fresh_kos + 1))
+      # The match taught the installed copy and left the shipped one as it was.
+      cmp -s "$work/s/chars/$c/${c}_vs_$o.ai" "$src/game/learning/chars/$c/${c}_vs_$o.ai" &&
+        fail "a match of $c against $o left the installed data unchanged"
+      cmp -s "$work/s/learning/chars/$c/${c}_vs_$o.ai" "$src/game/learning/chars/$c/${c}_vs_$o.ai" ||
+        fail "a match of $c against $o changed the shipped data"
+    done
+  done
+done
+[ "$shipped_kos" -ge $((runs - 1)) ] || fail "the shipped data knocked out the idle player in round 1 in $shipped_kos of $runs matches"
+[ "$fresh_kos" -lt "$shipped_kos" ] || fail "a fresh tree knocked out the idle player in round 1 as often ($fresh_kos of $runs)"
+
+[ -s "$work/stderr" ] && fail "messages: $(head -3 "$work/stderr")"
+[ "$failures" -eq 0 ] || exit 1
+echo "learning_shipped: all checks passed"
