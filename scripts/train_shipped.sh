@@ -1,29 +1,30 @@
 #!/usr/bin/env bash
 # Trains the learning data that ship with the game, game/learning/chars/C/C_vs_O.ai, for every
 # pairing of the shipped fighters, from fresh trees. The learner C is player 2, as against a
-# player; player 1 plays O and, in turns, stands still, only jabs, plays the fighter's looping
-# script (tests/fixtures/fighters/O_p1.txt) and is the computer learning too (--p1-cpu), on every
-# shipped stage: the learner is credited for the attacks that land and charged for the ones that
-# get it hit. The turns repeat CYCLES times, MATCHES matches each.
+# player; player 1 plays O and, in turns, stands still and only jabs, on every shipped stage,
+# CYCLES times MATCHES matches each: the learner is credited for the attacks that land and charged
+# for the ones that get it hit, and as the jabbing player's states are young while a still one's
+# grow old, it can learn to attack the one and wait for the other. Then MATCHES x 2 more matches
+# against the still player 1 (as many on each stage) make it finish what it starts.
 #
 # The scores credit whatever was in use when a life changed, so a run can end with a learner that
 # has stopped attacking, or one that runs into every jab; each pairing is therefore trained
 # CANDIDATES times from fresh trees (each with its own seeds), every candidate and a fresh tree
-# play validation matches (seeds other than those of scripts/measure_shipped.sh), and the shipped
-# candidate is, among those that lose no more rounds to a player 1 who only jabs than the fresh
-# tree does (all of them when none does), the one that knocks out the most idle players 1 within
-# round 1, then the one that loses the fewest rounds to the jabs; the first wins a tie.
-# Every run has a fixed seed, so the same binary and content train the same files.
+# play validation matches (seeds other than those of scripts/measure_shipped.sh and the tests),
+# and the shipped candidate is, among those that lose no more rounds to a player 1 who only jabs
+# than the fresh tree does (all of them when none does), the one that knocks out the most idle
+# players 1 within round 1, then the one that loses the fewest rounds to the jabs; the first wins
+# a tie. Every run has a fixed seed, so the same binary and content train the same files.
 #
-# Usage: scripts/train_shipped.sh [CYCLES [MATCHES [CANDIDATES]]]   (defaults 1 10 16)
+# Usage: scripts/train_shipped.sh [CYCLES [MATCHES [CANDIDATES]]]   (defaults 2 10 20)
 # Uses build/vostri, or the binary named by VOSTRI_BIN; one job per core, each in a temporary
 # copy of game/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${VOSTRI_BIN:-$root/build/vostri}
-cycles=${1:-1}
+cycles=${1:-2}
 matches=${2:-10}
-candidates=${3:-16}
+candidates=${3:-20}
 [ -x "$bin" ] || { echo "train_shipped: no game binary at $bin" >&2; exit 1; }
 for n in "$cycles" "$matches" "$candidates"; do
   [[ $n =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [CYCLES [MATCHES [CANDIDATES]]]" >&2; exit 2; }
@@ -59,8 +60,6 @@ candidate() {
   local diet=(
     "--p1-keys $fixtures/idle_p1.txt"
     "--p1-keys $fixtures/jab_p1.txt"
-    "--p1-keys $fixtures/${opponent}_p1.txt"
-    "--p1-cpu"
   )
   for ((c = 1; c <= cycles; c++)); do
     for stage in "${stages[@]}"; do
@@ -72,28 +71,35 @@ candidate() {
       done
     done
   done
+  for stage in "${stages[@]}"; do
+    run=$((run + 1))
+    train_run "$dir" "$matches" $((number * 1000000 + k * 10000 + run)) --p1-keys "$fixtures/idle_p1.txt" \
+      --fight "$opponent" "$learner" "stages/$stage.def" >> "$dir.log"
+  done
   [ -s "$dir/$file" ] || { echo "train_shipped: candidate $k of $learner against $opponent learned nothing" >&2; return 1; }
   cp "$dir/$file" "$dir.ai"
   validate "$learner" "$opponent" "$dir" "$dir.ai"
 }
 
 # validate LEARNER OPPONENT DIR DATA: writes "KOS JAB_ROUNDS" of DATA (a file, or none: a fresh
-# tree) into DIR.score: each match starts from DATA.
+# tree) into DIR.score: on every validation seed and stage, a first match from DATA against a
+# player 1 who stands still (KOS counts those knocked out in round 1) and one against a player 1
+# who only jabs (JAB_ROUNDS counts the rounds player 1 wins), as a player's first match would be.
 validate() {
-  local learner=$1 opponent=$2 dir=$3 data=$4 kos=0 jab=0 i=0 seed stage
+  local learner=$1 opponent=$2 dir=$3 data=$4 kos=0 jab=0 seed stage
   local file="chars/$learner/${learner}_vs_$opponent.ai"
   [ -d "$dir" ] || fresh_game "$dir"
   start() { rm -f "$dir/$file"; if [ -n "$data" ]; then cp "$data" "$dir/$file"; fi; }
   for seed in "${validation_seeds[@]}"; do
-    stage=${stages[$((i % ${#stages[@]}))]}
-    i=$((i + 1))
-    start
-    train_run "$dir" 1 "$seed" --p1-keys "$fixtures/idle_p1.txt" --state-log "$dir.states" \
-      --fight "$opponent" "$learner" "stages/$stage.def" > /dev/null
-    kos=$((kos + $(awk '$2 == 500 && $4 == 1 && $10 == 0 { ko = 1; exit } END { print ko + 0 }' "$dir.states")))
-    start
-    jab=$((jab + $(train_run "$dir" 2 "$seed" --p1-keys "$fixtures/jab_p1.txt" \
-      --fight "$opponent" "$learner" "stages/$stage.def" | awk '{ n += $8 } END { print n + 0 }')))
+    for stage in "${stages[@]}"; do
+      start
+      train_run "$dir" 1 "$seed" --p1-keys "$fixtures/idle_p1.txt" --state-log "$dir.states" \
+        --fight "$opponent" "$learner" "stages/$stage.def" > /dev/null
+      kos=$((kos + $(awk '$2 == 500 && $4 == 1 && $10 == 0 { ko = 1; exit } END { print ko + 0 }' "$dir.states")))
+      start
+      jab=$((jab + $(train_run "$dir" 1 "$seed" --p1-keys "$fixtures/jab_p1.txt" \
+        --fight "$opponent" "$learner" "stages/$stage.def" | awk '{ n += $8 } END { print n + 0 }')))
+    done
   done
   rm -rf "$dir" "$dir.states"
   [ -s "$dir.err" ] && { echo "train_shipped: $learner against $opponent: $(head -1 "$dir.err")" >&2; return 1; }

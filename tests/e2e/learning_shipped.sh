@@ -4,12 +4,7 @@
 # player 1 is knocked out within round 1 in every pairing and on every stage, which a fresh tree
 # does not do everywhere; and a match goes on teaching the installed copy, not the shipped one.
 set -uo pipefail
-bin=${VOSTRI_BIN:?VOSTRI_BIN must name the game binary}
-src=${VOSTRI_SRC:?VOSTRI_SRC must name the source tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 install=$src/scripts/install_learning.sh
 fighters=(kestra gorran)
 stages=(harbour temple)
@@ -56,37 +51,41 @@ ko_in_round_one() {
   awk '$2 == 500 && $4 == 1 && $10 == 0 && $25 == 1 { ko = 1; exit } END { exit !ko }' "$1"
 }
 
-# Shipped against fresh, every pairing on every stage, the same seed for both.
-# The trained data knock an idle player out within round 1 in about 85 matches of 100
-# (scripts/measure_shipped.sh), so of these fixed-seed matches all but one must end so, and more
-# of them than with a fresh tree.
-shipped_kos=0 fresh_kos=0 runs=0 seed=0
+# Shipped against fresh, every pairing on every stage, the same seeds for both. The trained
+# data knock an idle player out within round 1 in about 85 matches of 100 (scripts/
+# measure_shipped.sh), a fresh tree in under half: of these fixed-seed matches at least three in
+# four must end so, and a quarter of them more than with a fresh tree.
+shipped_kos=0 fresh_kos=0 runs=0
 for c in "${fighters[@]}"; do
   for o in "${fighters[@]}"; do
     for stage in "${stages[@]}"; do
-      seed=$((seed + 1)) runs=$((runs + 1))
-      game_folder "$work/s"
-      "$install" "$work/s"
-      idle_match "$work/s" "$o" "$c" "$stage" "$seed"
-      if ko_in_round_one "$work/s.log"; then
-        shipped_kos=$((shipped_kos + 1))
-      else
-        echo "note: $c with the shipped data did not knock out an idle $o in round 1 on $stage (seed $seed)"
-      fi
-      game_folder "$work/f"
-      idle_match "$work/f" "$o" "$c" "$stage" "$seed"
-      ko_in_round_one "$work/f.log" && fresh_kos=$((fresh_kos + 1))
-      # The match taught the installed copy and left the shipped one as it was.
-      cmp -s "$work/s/chars/$c/${c}_vs_$o.ai" "$src/game/learning/chars/$c/${c}_vs_$o.ai" &&
-        fail "a match of $c against $o left the installed data unchanged"
-      cmp -s "$work/s/learning/chars/$c/${c}_vs_$o.ai" "$src/game/learning/chars/$c/${c}_vs_$o.ai" ||
-        fail "a match of $c against $o changed the shipped data"
+      for seed in 1 2 3 4 5; do
+        runs=$((runs + 1))
+        game_folder "$work/s"
+        "$install" "$work/s"
+        idle_match "$work/s" "$o" "$c" "$stage" "$seed"
+        if ko_in_round_one "$work/s.log"; then
+          shipped_kos=$((shipped_kos + 1))
+        else
+          echo "note: $c with the shipped data did not knock out an idle $o in round 1 on $stage (seed $seed)"
+        fi
+        game_folder "$work/f"
+        idle_match "$work/f" "$o" "$c" "$stage" "$seed"
+        ko_in_round_one "$work/f.log" && fresh_kos=$((fresh_kos + 1))
+        # The match taught the installed copy and left the shipped one as it was.
+        cmp -s "$work/s/chars/$c/${c}_vs_$o.ai" "$src/game/learning/chars/$c/${c}_vs_$o.ai" &&
+          fail "a match of $c against $o left the installed data unchanged"
+        cmp -s "$work/s/learning/chars/$c/${c}_vs_$o.ai" "$src/game/learning/chars/$c/${c}_vs_$o.ai" ||
+          fail "a match of $c against $o changed the shipped data"
+      done
     done
   done
 done
-[ "$shipped_kos" -ge $((runs - 1)) ] || fail "the shipped data knocked out the idle player in round 1 in $shipped_kos of $runs matches"
-[ "$fresh_kos" -lt "$shipped_kos" ] || fail "a fresh tree knocked out the idle player in round 1 as often ($fresh_kos of $runs)"
-
+echo "idle player knocked out in round 1: shipped $shipped_kos of $runs, fresh $fresh_kos of $runs"
+[ $((shipped_kos * 4)) -ge $((runs * 3)) ] ||
+  fail "the shipped data knocked out the idle player in round 1 in $shipped_kos of $runs matches"
+[ $((fresh_kos + runs / 4)) -le "$shipped_kos" ] ||
+  fail "a fresh tree knocked out the idle player in round 1 nearly as often ($fresh_kos of $runs)"
 [ -s "$work/stderr" ] && fail "messages: $(head -3 "$work/stderr")"
 [ "$failures" -eq 0 ] || exit 1
 echo "learning_shipped: all checks passed"
