@@ -1,5 +1,5 @@
 // music_files.h: music files made in the tests: Ogg Vorbis and MP3 through their encoders, and
-// MOD, S3M and XM modules written byte by byte, each holding one sine tone.
+// MOD, S3M, XM and IT modules written byte by byte, each holding one sine tone.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -165,6 +165,46 @@ inline Bytes xm_file() {
         b.push_back(uint8_t(int8_t(v - last)));
         last = v;
     }
+    return b;
+}
+
+// An IT in sample mode: one channel, one sample (the looped sine, C-5 rate 8363, signed) and one
+// pattern whose first row plays C-5 (note 60) with sample 1.
+inline Bytes it_file() {
+    constexpr size_t SampleHeader = 0xD0, Pattern = 0x120, SampleData = 0x200;
+    Bytes b;
+    put_padded(b, "IMPM", 4);
+    put_padded(b, "test tone", 26);
+    put_u16(b, 0x1004);                                             // pattern highlight
+    put_u16(b, 2), put_u16(b, 0), put_u16(b, 1), put_u16(b, 1);     // orders, instruments, samples, patterns
+    put_u16(b, 0x0214), put_u16(b, 0x0200);                         // made with, compatible with
+    put_u16(b, 0x0009), put_u16(b, 0);                              // stereo, linear slides, sample mode
+    b.push_back(128), b.push_back(48), b.push_back(6), b.push_back(125);  // global, mix volume, speed, tempo
+    b.push_back(128), b.push_back(0);                               // separation, pitch wheel depth
+    put_u16(b, 0), put_u32(b, 0), put_u32(b, 0);                    // no message, reserved
+    for (int c = 0; c < 64; ++c) b.push_back(c == 0 ? 32 : 32 + 128);  // channel 1 centred, others off
+    for (int c = 0; c < 64; ++c) b.push_back(64);
+    b.push_back(0), b.push_back(255);  // the order list: pattern 0, end
+    put_u32(b, uint32_t(SampleHeader));
+    put_u32(b, uint32_t(Pattern));
+    b.resize(SampleHeader, 0);
+    put_padded(b, "IMPS", 4);
+    put_padded(b, "tone", 12);
+    b.push_back(0), b.push_back(64), b.push_back(0x11), b.push_back(64);  // -, global volume, data + loop, volume
+    put_padded(b, "tone", 26);
+    b.push_back(1), b.push_back(0);  // signed samples, no default pan
+    put_u32(b, ToneLength), put_u32(b, 0), put_u32(b, ToneLength);
+    put_u32(b, 8363), put_u32(b, 0), put_u32(b, 0);
+    put_u32(b, uint32_t(SampleData));
+    b.push_back(0), b.push_back(0), b.push_back(0), b.push_back(0);  // no vibrato
+    b.resize(Pattern, 0);
+    Bytes rows;
+    rows.push_back(0x80 | 1), rows.push_back(0x03), rows.push_back(60), rows.push_back(1), rows.push_back(0);
+    for (int row = 1; row < ModuleRows; ++row) rows.push_back(0);
+    put_u16(b, unsigned(rows.size())), put_u16(b, ModuleRows), put_u32(b, 0);
+    b.insert(b.end(), rows.begin(), rows.end());
+    b.resize(SampleData, 0);
+    for (int8_t v : sine_period(ToneLength)) b.push_back(uint8_t(v));
     return b;
 }
 

@@ -74,6 +74,7 @@ void make(const FormatCase& c, const std::string& path) {
         case MusicFormat::Mod: write_file(path, mod_file()); break;
         case MusicFormat::S3m: write_file(path, s3m_file()); break;
         case MusicFormat::Xm: write_file(path, xm_file()); break;
+        case MusicFormat::It: write_file(path, it_file()); break;
         default: break;
     }
 }
@@ -101,7 +102,7 @@ TEST_P(MusicFormats, DecodesTheToneForItsLengthAndAgainAfterARewind) {
 }
 
 // The modules' tone: the 32-sample period looped at the note's playing rate (C-4 at 8363 Hz for
-// S3M and XM; MOD's period 428 is Amiga C-3, 7093789.2 / 856 Hz). One 64-row pattern lasts
+// S3M and XM, C-5 at 8363 Hz for IT; MOD's period 428 is Amiga C-3, 7093789.2 / 856 Hz). One 64-row pattern lasts
 // 64 x 6 ticks of 2.5 / 125 s.
 constexpr double ModuleSeconds = 64 * 6 * 2.5 / 125;
 
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"mp3", "tone.mp3", MusicFormat::Mp3, 2.0, 440},
                     FormatCase{"mod", "tone.mod", MusicFormat::Mod, ModuleSeconds, 7093789.2 / 856 / 32},
                     FormatCase{"s3m", "tone.s3m", MusicFormat::S3m, ModuleSeconds, 8363.0 / 32},
-                    FormatCase{"xm", "tone.xm", MusicFormat::Xm, ModuleSeconds, 8363.0 / 32}),
+                    FormatCase{"xm", "tone.xm", MusicFormat::Xm, ModuleSeconds, 8363.0 / 32},
+                    FormatCase{"it", "tone.it", MusicFormat::It, ModuleSeconds, 8363.0 / 32}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 // What opens nothing: no file, an empty one, text, and each format cut off after its signature.
@@ -122,7 +124,7 @@ TEST(MusicSniff, FilesThatAreNoMusicOpenNothing) {
     write_ogg(ogg, 22050, sine(22050, 440, 0.5));
     std::ifstream in(ogg, std::ios::binary);
     const Bytes ogg_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Bytes xm = xm_file(), s3m = s3m_file();
+    const Bytes xm = xm_file(), s3m = s3m_file(), it = it_file();
     struct Case {
         const char* file;
         Bytes bytes;
@@ -135,6 +137,7 @@ TEST(MusicSniff, FilesThatAreNoMusicOpenNothing) {
         {"cut.ogg", Bytes(ogg_bytes.begin(), ogg_bytes.begin() + 40), MusicFormat::Ogg},
         {"cut.xm", Bytes(xm.begin(), xm.begin() + 70), MusicFormat::Xm},
         {"cut.s3m", Bytes(s3m.begin(), s3m.begin() + 60), MusicFormat::S3m},
+        {"cut.it", Bytes(it.begin(), it.begin() + 50), MusicFormat::It},
     };
     for (const Case& c : cases) {
         const std::string path = (dir / c.file).string();
@@ -154,8 +157,9 @@ TEST(MusicSniff, FilesThatAreNoMusicOpenNothing) {
 // The content decides; the extension only names a MOD that has no signature.
 TEST(MusicSniff, ContentBeforeExtension) {
     using namespace music_files;
-    const Bytes mod = mod_file(), xm = xm_file(), s3m = s3m_file();
+    const Bytes mod = mod_file(), xm = xm_file(), s3m = s3m_file(), it = it_file();
     EXPECT_EQ(sniff_music(mod.data(), mod.size(), "ogg"), MusicFormat::Mod);
+    EXPECT_EQ(sniff_music(it.data(), it.size(), "xm"), MusicFormat::It);
     EXPECT_EQ(sniff_music(xm.data(), xm.size(), "mod"), MusicFormat::Xm);
     EXPECT_EQ(sniff_music(s3m.data(), s3m.size(), "MP3"), MusicFormat::S3m);
     const Bytes id3 = {'I', 'D', '3', 4, 0};
