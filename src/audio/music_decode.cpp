@@ -4,9 +4,11 @@
 // decoded whole.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <dumb.h>
 #include <mpg123.h>
@@ -156,6 +158,69 @@ private:
     mpg123_handle* handle_ = nullptr;
 };
 
+// A little-endian field of a module; reads past the end give 0 (a header cut short is DUMB's to
+// refuse).
+uint64_t field(const std::vector<uint8_t>& b, uint64_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | (at + uint64_t(i) < b.size() ? b[size_t(at) + size_t(i)] : 0);
+    return v;
+}
+
+// What, in a module's sample headers, DUMB cannot be trusted with; null when nothing. Its
+// loaders allocate and read whatever length a sample header says, so one damaged length
+// (gigabytes, in a file of a few hundred bytes) holds the game in the loader for seconds and
+// takes memory it may not have; a compressed IT sample spends at least one bit on each sample.
+// Its IT loader ends the whole program on a compressed stereo sample, and its mixer divides by
+// a sample rate of 0 and spins for ever on one of 2^31 or more (the trackers' own limit is
+// 9999999 Hz). A MOD's lengths are 16-bit word counts and its rates fixed: bounded already.
+const char* sample_fault(const std::vector<uint8_t>& b, MusicFormat format) {
+    static const char* const past_end = "a sample runs past the end of the file";
+    static const char* const bad_rate = "a sample's rate is 0 or above 9999999 Hz";
+    constexpr uint64_t MaxSampleRate = 9999999;
+    const uint64_t size = b.size();
+    if (format == MusicFormat::It) {
+        const uint64_t orders = field(b, 0x20, 2), instruments = field(b, 0x22, 2), samples = field(b, 0x24, 2);
+        const uint64_t table = 0xC0 + orders + 4 * instruments;
+        for (uint64_t i = 0; i < samples; ++i) {
+            const uint64_t header = field(b, table + 4 * i, 4);
+            const uint64_t flags = field(b, header + 0x12, 1);
+            if (!(flags & 1)) continue;  // no sample data
+            if ((flags & 8) && (flags & 4)) return "a compressed stereo sample, which the module player can't read";
+            const uint64_t length = field(b, header + 0x30, 4) * (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
+            if (flags & 8 ? length > 8 * size : length > size) return past_end;
+            if (const uint64_t rate = field(b, header + 0x3C, 4); rate == 0 || rate > MaxSampleRate) return bad_rate;
+        }
+    } else if (format == MusicFormat::S3m) {
+        const uint64_t orders = field(b, 0x20, 2), instruments = field(b, 0x22, 2);
+        for (uint64_t i = 0; i < instruments; ++i) {
+            const uint64_t header = 16 * field(b, 0x60 + orders + 2 * i, 2);
+            // DUMB reads a length whatever the type says; an AdLib instrument (2 to 7) holds
+            // its registers there instead.
+            const uint64_t type = field(b, header, 1);
+            if (type >= 2 && type <= 7) continue;
+            const uint64_t flags = field(b, header + 0x1F, 1);
+            if (field(b, header + 0x10, 4) * (flags & 4 ? 2 : 1) * (flags & 2 ? 2 : 1) > size) return past_end;
+            if (type != 1) continue;  // no sample to play
+            if (const uint64_t rate = field(b, header + 0x20, 4); rate == 0 || rate > MaxSampleRate) return bad_rate;
+        }
+    } else if (format == MusicFormat::Xm) {
+        uint64_t at = 60 + field(b, 60, 4);
+        const uint64_t patterns = field(b, 70, 2), instruments = field(b, 72, 2);
+        for (uint64_t p = 0; p < patterns && at < size; ++p) at += field(b, at, 4) + field(b, at + 7, 2);
+        for (uint64_t i = 0; i < instruments && at < size; ++i) {
+            const uint64_t count = field(b, at + 27, 2), header_size = count ? field(b, at + 29, 4) : 0;
+            uint64_t header = at + field(b, at, 4), data = 0;
+            for (uint64_t s = 0; s < count && header < size; ++s, header += header_size) data += field(b, header, 4);
+            if (data > size) return past_end;
+            at = header + data;
+        }
+    }
+    return nullptr;
+}
+
+// The largest module file read: far beyond any tracker song.
+constexpr long MaxModuleBytes = 64L << 20;
+
 // Modules are rendered at this rate, in stereo.
 constexpr int ModuleRate = 44100;
 
@@ -164,16 +229,23 @@ public:
     bool open(const std::string& path, MusicFormat format) {
         static std::once_flag once;
         std::call_once(once, [] { dumb_register_stdfiles(); });
+        rate_ = ModuleRate;
+        channels_ = 2;
+        if (!check(path, format)) return false;
         switch (format) {
             case MusicFormat::Mod: duh_ = dumb_load_mod_quick(path.c_str()); break;
             case MusicFormat::S3m: duh_ = dumb_load_s3m_quick(path.c_str()); break;
             case MusicFormat::Xm: duh_ = dumb_load_xm_quick(path.c_str()); break;
             default: duh_ = dumb_load_it_quick(path.c_str()); break;
         }
-        rate_ = ModuleRate;
-        channels_ = 2;
         if (!duh_) {
             error_ = std::string("not a readable ") + music_format_name(format) + " module";
+            return false;
+        }
+        // DUMB divides by the tempo when it starts playing: a tempo of 0 would stop the game.
+        DUMB_IT_SIGDATA* song = duh_get_it_sigdata(duh_);
+        if (!song || dumb_it_sd_get_initial_speed(song) <= 0 || dumb_it_sd_get_initial_tempo(song) <= 0) {
+            error_ = "the module's speed or tempo is 0";
             return false;
         }
         return start();
@@ -192,6 +264,29 @@ public:
     }
 
 private:
+    // What must hold before DUMB reads the file: a size it can hold, samples that fit in it.
+    bool check(const std::string& path, MusicFormat format) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) {
+            error_ = "can't find it";
+            return false;
+        }
+        std::vector<uint8_t> bytes;
+        uint8_t chunk[65536];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= size_t(MaxModuleBytes))
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        std::fclose(file);
+        if (bytes.size() > size_t(MaxModuleBytes)) {
+            error_ = "the module is larger than 64 MB";
+            return false;
+        }
+        if (const char* fault = sample_fault(bytes, format)) {
+            error_ = fault;
+            return false;
+        }
+        return true;
+    }
     bool start() {
         renderer_ = duh_start_sigrenderer(duh_, 0, channels_, 0);
         if (!renderer_) {

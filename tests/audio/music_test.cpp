@@ -173,6 +173,57 @@ TEST(MusicSniff, ContentBeforeExtension) {
     EXPECT_EQ(sniff_music(old_mod.data(), old_mod.size(), "xm"), MusicFormat::None);
 }
 
+// One field of a module changed, as damage or a hand edit would: each of these crashed the
+// module player (a division by 0), ended the program, held it in the loader for seconds with
+// gigabytes taken, or spun its mixer for ever. Each opens nothing and says why.
+TEST(MusicSniff, DamagedModulesOpenNothing) {
+    using namespace music_files;
+    auto u32_at = [](const Bytes& b, size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
+    const Bytes xm = xm_file();
+    // The XM's one sample header: after the header, the pattern and the instrument's header.
+    size_t xm_sample = 60 + u32_at(xm, 60);
+    xm_sample += u32_at(xm, xm_sample) + (xm[xm_sample + 7] | xm[xm_sample + 8] << 8);
+    xm_sample += u32_at(xm, xm_sample);
+    constexpr size_t ItSample = 0xD0, S3mSample = 0x70;  // where the writers put them
+    struct Case {
+        const char* file;
+        Bytes bytes;
+        size_t at;  // the field changed
+        uint32_t value;
+        int width;  // its bytes
+        const char* error;
+    };
+    const char* tempo = "the module's speed or tempo is 0";
+    const char* past_end = "a sample runs past the end of the file";
+    const char* rate = "a sample's rate is 0 or above 9999999 Hz";
+    const std::vector<Case> cases = {
+        {"tempo0.s3m", s3m_file(), 0x32, 0, 1, tempo},
+        {"tempo0.it", it_file(), 0x33, 0, 1, tempo},
+        {"long.it", it_file(), ItSample + 0x30, 0xCD000000, 4, past_end},
+        {"long.s3m", s3m_file(), S3mSample + 0x10, 0xB7000000, 4, past_end},
+        {"long_notype.s3m", s3m_file(), S3mSample + 0x10, 0xB7000000, 4, past_end},
+        {"long.xm", xm, xm_sample, 0x40000000, 4, past_end},
+        {"stereo_packed.it", it_file(), ItSample + 0x12, 0x1D, 1,
+         "a compressed stereo sample, which the module player can't read"},
+        {"rate0.it", it_file(), ItSample + 0x3C, 0, 4, rate},
+        {"rate_huge.it", it_file(), ItSample + 0x3C, 0x80000000, 4, rate},
+        {"rate0.s3m", s3m_file(), S3mSample + 0x20, 0, 4, rate},
+    };
+    const fs::path dir = fixture::fresh_dir("music_damaged");
+    for (Case c : cases) {
+        for (int i = 0; i < c.width; ++i) c.bytes[c.at + size_t(i)] = uint8_t(c.value >> (8 * i));
+        if (std::string(c.file) == "long_notype.s3m") c.bytes[S3mSample] = 51;  // no instrument type at all
+        const std::string path = (dir / c.file).string();
+        write_file(path, c.bytes);
+        MusicFormat format = MusicFormat::None;
+        std::string error;
+        EXPECT_FALSE(open_music(path, format, error)) << c.file;
+        EXPECT_EQ(error, c.error) << c.file;
+    }
+}
+
 TEST(MusicVolume, MasterTimesTheFormatsOwnAndPlaySwitches) {
     ConfigRecord config;
     config.SoundMidiVolume = 200;
